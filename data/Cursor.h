@@ -98,6 +98,13 @@ public:
     // Switching, even to the same value, re-reads the view and makes its first record current.
     void setFiltered(bool on);
 
+    // Data-aware controls hold typed text until the record is written: before a post, and before
+    // a pending edit is ended by a move, every hook writes its control's text into the record.
+    // A hook that throws stops the post with the record still being edited.
+    void addUpdateHook(const QObject *owner, std::function<void()> hook);
+    void removeUpdateHooks(const QObject *owner);
+    void updateRecord();
+
 signals:
     void recordChanged();        // another record is current, or its values were re-read
     void stateChanged();         // browse / edit / insert
@@ -127,6 +134,7 @@ private:
     bool filtered_ = false;
     FilterFn filter_;
     std::optional<std::pair<QString, QVariant>> hint_;
+    std::vector<std::pair<const QObject *, std::function<void()>>> hooks_;
 };
 
 }  // namespace dz

@@ -1,0 +1,333 @@
+// Times the cursor on SQLite logs of 1,000 and 1,000,000 records against plain SQLite doing the
+// same work on the same file, and prints each figure with its ratio and target.
+//   dazudadu_bench [--quick]    (--quick: the 1,000-record log only)
+
+#include "data/Cursor.h"
+#include "data/TableDefs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace dz;
+
+namespace {
+
+constexpr const char *kMiddleCall = "SP9MID";
+
+[[noreturn]] void die(const char *what, sqlite3 *db) {
+    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+void exec(sqlite3 *db, const QByteArray &sql) {
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) die(err, nullptr);
+}
+
+QByteArray quoted(const QString &name) { return '"' + name.toUtf8().replace('"', "\"\"") + '"'; }
+
+// A log as the set-up tool makes it, filled with made-up contacts: call signs repeat about
+// every 50,000 records, and the record in the middle holds a call sign of its own.
+void generate(const QString &file, int records) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK) die("open", db);
+    const tables::TableDef &def = tables::log();
+    QByteArray columns, names, marks;
+    for (const FieldDef &f : def.fields) {
+        columns += (columns.isEmpty() ? "" : ", ") + quoted(f.name) + ' ' + tables::sqlType(f).toUtf8();
+        if (f.kind == FieldKind::AutoInc) continue;
+        names += (names.isEmpty() ? "" : ", ") + quoted(f.name);
+        marks += marks.isEmpty() ? "?" : ", ?";
+    }
+    exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; CREATE TABLE dazudadu (" + columns + ")");
+    sqlite3_stmt *ins = nullptr;
+    const QByteArray sql = "INSERT INTO dazudadu (" + names + ") VALUES (" + marks + ")";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr) != SQLITE_OK) die("prepare", db);
+    static const char *modes[] = {"SSB", "CW", "FT8", "RTTY", "FM"};
+    static const char *qrgs[] = {"3.650", "7.074", "14.074", "14.205", "21.300", "28.450"};
+    static const char *names_[] = {"Jan", "Zbigniew", "Łukasz", "Anna", "Grzegorz", "Małgorzata"};
+    static const char *qths[] = {"Kraków", "Łódź", "Gdańsk", "Zielona Góra", "Poznań", "Wrocław"};
+    auto text = [&](int col, const QByteArray &t) { sqlite3_bind_text(ins, col, t.constData(), int(t.size()), SQLITE_TRANSIENT); };
+    exec(db, "BEGIN");
+    char buf[64];
+    for (int i = 0; i < records; ++i) {
+        const int c = i % 50000;
+        std::snprintf(buf, sizeof buf, "SP%d%c%c%c", c % 10, 'A' + c / 10 % 26, 'A' + c / 260 % 26, 'A' + c / 6760 % 26);
+        const QByteArray call = i == records / 2 ? QByteArray(kMiddleCall) : QByteArray(buf);
+        const int day = i / 40;
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", 1990 + day / 336 % 35, 1 + day / 28 % 12, 1 + day % 28);
+        text(1, buf);
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", i / 60 % 24, i % 60, i * 7 % 60);
+        text(2, buf);
+        text(3, qrgs[i % 6]);
+        text(4, call);
+        text(5, i % 3 ? "" : "CQ");
+        text(6, modes[i % 5]);
+        text(7, i % 5 == 1 ? "599" : "59");
+        text(8, i % 4 ? QByteArray() : QByteArray("QSO przez przemiennik"));
+        text(9, i % 5 == 1 ? "579" : "57");
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", i / 60 % 24, (i + 3) % 60, i * 7 % 60);
+        text(10, buf);
+        text(11, names_[i % 6]);
+        text(12, qths[i % 6]);
+        sqlite3_bind_int(ins, 13, i % 2);
+        sqlite3_bind_int(ins, 14, i % 3 == 0);
+        if (i % 10 == 0) text(15, "Notatka do łączności");
+        else sqlite3_bind_null(ins, 15);
+        if (sqlite3_step(ins) != SQLITE_DONE) die("insert", db);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    exec(db, "COMMIT; CREATE INDEX dazudadu_znak ON dazudadu(\"Znak_stacji\");"
+             "CREATE INDEX dazudadu_znak_nocase ON dazudadu(\"Znak_stacji\" COLLATE NOCASE)");
+    sqlite3_close(db);
+}
+
+// What a program reading the file itself would build for each column.
+QVariant rawValue(sqlite3_stmt *s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(s, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, col);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+    }
+    return {};
+}
+
+// Every value is looked at, so neither side can skip work.
+qint64 weigh(const QVariant &v) { return v.typeId() == QMetaType::QString ? v.toString().size() : v.isValid(); }
+
+class Raw {
+public:
+    explicit Raw(const QString &file) {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die("raw open", db_);
+    }
+    ~Raw() {
+        for (sqlite3_stmt *s : stmts_) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    sqlite3 *db() const { return db_; }
+    sqlite3_stmt *prepare(const QByteArray &sql) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr) != SQLITE_OK) die(sql.constData(), db_);
+        stmts_.push_back(s);
+        return s;
+    }
+    void bindText(sqlite3_stmt *s, int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); }
+    // Steps to the end, reading every column of every row; returns the weight of what was read.
+    qint64 drain(sqlite3_stmt *s) {
+        qint64 w = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) w += weigh(rawValue(s, c));
+        sqlite3_reset(s);
+        return w;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    std::vector<sqlite3_stmt *> stmts_;
+};
+
+double millis(const std::function<void()> &work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs both sides in turns so that a noisy neighbour hurts them alike.
+std::pair<double, double> compare(int rounds, const std::function<void()> &ours, const std::function<void()> &raw) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(millis(ours));
+        b.push_back(millis(raw));
+    }
+    return {median(a), median(b)};
+}
+
+void print(const char *figure, int records, double ours, double raw, double target) {
+    const double ratio = raw > 0 ? ours / raw : 0;
+    char limit[32] = "-";
+    if (target > 0) std::snprintf(limit, sizeof limit, "<= %.0fx", target);
+    std::printf("%-34s %9d %11.3f ms %11.3f ms %8.2fx  %-8s %s\n", figure, records, ours, raw, ratio, limit,
+                target <= 0 ? "" : ratio <= target ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
+qint64 readCurrent(Cursor &c) {
+    qint64 w = 0;
+    for (int f = 0; f < c.fields().size(); ++f) w += weigh(c.value(f));
+    return w;
+}
+
+qint64 sink = 0;  // keeps the compiler from dropping the reads
+
+void benchLog(const QString &file, int records) {
+    const tables::TableDef &def = tables::log();
+    const bool big = records > 100000;
+    const QByteArray call = kMiddleCall;
+    const QByteArray callLower = call.toLower();
+
+    // (1) open and show the first 50 records
+    auto [o1, r1] = compare(big ? 15 : 200, [&] {
+        auto c = Cursor::open(file, &def);
+        for (int i = 0; i < 50 && !c->eof(); ++i, c->next()) sink += readCurrent(*c);
+        sink += c->recordCount();
+    }, [&] {
+        Raw raw(file);
+        sqlite3_stmt *n = raw.prepare("SELECT count(*) FROM dazudadu");
+        sqlite3_step(n);
+        sink += sqlite3_column_int64(n, 0);
+        sink += raw.drain(raw.prepare("SELECT rowid, * FROM dazudadu ORDER BY rowid LIMIT 50"));
+    });
+    print("open + first 50 records", records, o1, r1, 3);
+
+    auto cursor = Cursor::open(file, &def);
+    Raw raw(file);
+
+    // (2) Locate by call sign, ignoring case
+    sqlite3_stmt *find = raw.prepare("SELECT rowid FROM dazudadu WHERE \"Znak_stacji\" = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    auto rawLocate = [&] {
+        raw.bindText(find, 1, callLower.constData());
+        if (sqlite3_step(find) == SQLITE_ROW) sink += sqlite3_column_int64(find, 0);
+        sqlite3_reset(find);
+    };
+    auto ourLocate = [&] {
+        if (!cursor->locate(QStringLiteral("Znak_stacji"), QString::fromLatin1(callLower), true)) die("locate failed", nullptr);
+        sink += readCurrent(*cursor);
+    };
+    cursor->first();
+    const double firstLocate = millis(ourLocate);
+    const double firstRaw = millis(rawLocate);
+    print("locate, first after open", records, firstLocate, firstRaw, 0);
+    auto [o2, r2] = compare(big ? 30 : 300, [&] { cursor->first(), ourLocate(); }, rawLocate);
+    print("locate (ignore case)", records, o2, r2, 5);
+
+    // (3) switch an equality filter on
+    sqlite3_stmt *sel = raw.prepare("SELECT rowid, * FROM dazudadu WHERE \"Znak_stacji\" = ? ORDER BY rowid");
+    const QString wanted = QString::fromLatin1(call);
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < (big ? 30 : 300); ++i) {
+        ours.push_back(millis([&] {
+            cursor->setOnFilterRecord([&](const RecordRef &r) {
+                return r.value(QStringLiteral("Znak_stacji")).toString().compare(wanted, Qt::CaseInsensitive) == 0;
+            });
+            cursor->setFilterHint(std::pair(QStringLiteral("Znak_stacji"), QVariant(wanted)));
+            cursor->setFiltered(true);
+            sink += readCurrent(*cursor) + cursor->recordCount();
+        }));
+        cursor->setFiltered(false);
+        theirs.push_back(millis([&] {
+            raw.bindText(sel, 1, call.constData());
+            sink += raw.drain(sel);
+        }));
+    }
+    print("filter on (call sign, hinted)", records, median(ours), median(theirs), 5);
+
+    // (5) full scan reading every value
+    sqlite3_stmt *all = raw.prepare("SELECT rowid, * FROM dazudadu ORDER BY rowid");
+    auto [o5, r5] = compare(big ? 3 : 100, [&] {
+        for (cursor->first(); !cursor->eof(); cursor->next()) sink += readCurrent(*cursor);
+    }, [&] { sink += raw.drain(all); });
+    print("full scan, every value", records, o5, r5, 2);
+
+    // (4) post one new record (each side commits to disk)
+    sqlite3_stmt *begin = raw.prepare("BEGIN IMMEDIATE"), *commit = raw.prepare("COMMIT");
+    sqlite3_stmt *ins = raw.prepare("INSERT INTO dazudadu (\"Data\", \"Czas GMT\", \"QRG MHz\", \"Znak_stacji\", \"Typ emisji\","
+                                    "\"Raport nad\", \"Raport odb\", \"QSL otrzymane\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    auto [o4, r4] = compare(big ? 10 : 30, [&] {
+        cursor->insert();
+        cursor->setValue(QStringLiteral("Data"), QDate(2024, 6, 1));
+        cursor->setValue(QStringLiteral("Czas GMT"), QTime(12, 30, 0));
+        cursor->setValue(QStringLiteral("QRG MHz"), QStringLiteral("14.074"));
+        cursor->setValue(QStringLiteral("Znak_stacji"), QStringLiteral("SP1NEW"));
+        cursor->setValue(QStringLiteral("Typ emisji"), QStringLiteral("FT8"));
+        cursor->setValue(QStringLiteral("Raport nad"), QStringLiteral("-10"));
+        cursor->setValue(QStringLiteral("Raport odb"), QStringLiteral("-12"));
+        cursor->setValue(QStringLiteral("QSL otrzymane"), false);
+        cursor->post();
+    }, [&] {
+        sqlite3_step(begin), sqlite3_reset(begin);
+        const char *values[] = {"2024-06-01", "12:30:00", "14.074", "SP1NEW", "FT8", "-10", "-12"};
+        for (int i = 0; i < 7; ++i) raw.bindText(ins, i + 1, values[i]);
+        sqlite3_bind_int(ins, 8, 0);
+        if (sqlite3_step(ins) != SQLITE_DONE) die("raw insert", raw.db());
+        sqlite3_reset(ins);
+        sqlite3_step(commit), sqlite3_reset(commit);
+    });
+    print("post one record", records, o4, r4, 0);
+}
+
+qint64 peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return 0;
+}
+
+// Run in a child process, so that only the cursor's own use counts.
+int memoryChild(const QString &file) {
+    auto c = Cursor::open(file, &tables::log());
+    for (int i = 0; i < 50 && !c->eof(); ++i, c->next()) sink += readCurrent(*c);
+    for (c->first(); !c->eof(); c->next()) sink += readCurrent(*c);
+    std::printf("%lld\n", peakKb());
+    return sink == 42;
+}
+
+double childPeakMb(const QString &arg, const QString &file) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {arg, file});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLongLong() / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == u"--memory") return memoryChild(args[2]);
+    if (args.size() == 3 && args[1] == u"--baseline") return std::printf("%lld\n", peakKb()), 0;
+
+    QTemporaryDir dir;
+    std::vector<int> sizes{1000};
+    if (!args.contains(QStringLiteral("--quick"))) sizes.push_back(1000000);
+    std::printf("%-34s %9s %14s %14s %9s  %-8s\n", "figure", "records", "ours", "raw SQLite", "ratio", "target");
+    for (int n : sizes) {
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("%1/dane/dazudadu.db").arg(n));
+        QDir().mkpath(QFileInfo(file).path());
+        const double made = millis([&] { generate(file, n); });
+        std::fprintf(stderr, "generated %d records in %.0f ms (%.1f MB)\n", n, made, QFileInfo(file).size() / 1048576.0);
+        benchLog(file, n);
+        if (n == sizes.back()) {
+            const double peak = childPeakMb(QStringLiteral("--memory"), file);
+            const double base = childPeakMb(QStringLiteral("--baseline"), file);
+            std::printf("%-34s %9d %11.1f MB %11.1f MB %9s  %-8s %s\n", "peak memory (VmHWM), log open", n, peak, base,
+                        "-", "< 100 MB", peak < 100 ? "ok" : "MISSED");
+            std::printf("  (raw column: the same process with nothing opened)\n");
+        }
+    }
+    return sink == 42;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+namespace dz {
+
+// A window of fixed client size, centred on the screen when shown, in the windows' default font.
+void setFixedClient(QWidget *window, int width, int height);
+void centreOnScreen(QWidget *window);
+// A silver (light grey) background, as the windows have.
+void setSilver(QWidget *widget);
+
+}  // namespace dz

@@ -1,0 +1,645 @@
+#include "data/DbfBackend.h"
+
+#include "data/Codepage.h"
+#include "data/EngineError.h"
+#include "data/TableDefs.h"
+#include "data/TablePath.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <shapefil.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace dz {
+
+namespace {
+
+QString notDbf() { return QStringLiteral("not a dBase table"); }
+
+// shapelib's hooks carry no user data, so the call in progress leaves here which files to open
+// and what went wrong: a failed write must reach the operator, not stderr.
+struct HookState {
+    QByteArray dbfPath;
+    QByteArray cpgPath;
+    bool dbfTried = false;
+    int openErrno = 0;
+    bool ioFailed = false;
+    QString lastError;
+};
+thread_local HookState hookState;
+
+// shapelib builds the names itself from "<base>.dbf"/".DBF" and ".cpg"/".CPG"; the files found
+// by resolveTablePath may be spelt in any case, so the real paths are handed over here.
+SAFile hookOpen(const char *name, const char *access) {
+    const QByteArray ext = QByteArray(name).right(4).toLower();
+    if (ext == ".dbf") {
+        if (hookState.dbfTried) return nullptr;
+        hookState.dbfTried = true;
+        FILE *f = std::fopen(hookState.dbfPath.constData(), access);
+        if (!f) hookState.openErrno = errno;
+        return reinterpret_cast<SAFile>(f);
+    }
+    if (ext == ".cpg" && !hookState.cpgPath.isEmpty()) {
+        FILE *f = std::fopen(hookState.cpgPath.constData(), "rb");
+        hookState.cpgPath.clear();
+        return reinterpret_cast<SAFile>(f);
+    }
+    return nullptr;
+}
+
+SAOffset hookWrite(void *p, SAOffset size, SAOffset n, SAFile file) {
+    const SAOffset done = std::fwrite(p, size, n, reinterpret_cast<FILE *>(file));
+    hookState.ioFailed |= done != n;
+    return done;
+}
+
+int hookFlush(SAFile file) {
+    const int rc = std::fflush(reinterpret_cast<FILE *>(file));
+    hookState.ioFailed |= rc != 0;
+    return rc;
+}
+
+void hookError(const char *message) { hookState.lastError = QString::fromLocal8Bit(message); }
+
+SAHooks hooks() {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.FOpen = hookOpen;
+    h.FWrite = hookWrite;
+    h.FFlush = hookFlush;
+    h.Error = hookError;
+    return h;
+}
+
+// What tells a change by another program: size, modification time and the file itself.
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+int le16(const QByteArray &b, int at) { return uchar(b[at]) | uchar(b[at + 1]) << 8; }
+quint32 le32(const QByteArray &b, int at) { return quint32(le16(b, at)) | quint32(le16(b, at + 2)) << 16; }
+
+// shapelib believes the header it reads, so a damaged or cut file is turned away here first.
+// Returns why the file cannot be used, or an empty string.
+QString checkHeader(const QString &path, int &fieldCount, qint64 &recordCount) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be read");
+    const qint64 size = f.size();
+    const QByteArray head = f.read(32);
+    if (head.size() < 32) return notDbf();
+    static constexpr uchar kVersions[] = {0x02, 0x03, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63,
+                                          0x83, 0x8B, 0x8E, 0xCB, 0xE5, 0xF5, 0xFB};
+    if (std::find(std::begin(kVersions), std::end(kVersions), uchar(head[0])) == std::end(kVersions)) return notDbf();
+    const quint32 records = le32(head, 4);
+    const int headerLength = le16(head, 8);
+    const int recordLength = le16(head, 10);
+    if (records > 0x7FFFFFFF || headerLength < 32 + 32 + 1 || headerLength > size || recordLength < 2) return notDbf();
+    const QByteArray desc = f.read(headerLength - 32);
+    if (desc.size() != headerLength - 32) return notDbf();
+    int fields = 0;
+    int used = 1;  // the deletion flag
+    for (qsizetype at = 0;; at += 32) {
+        if (at >= desc.size()) return notDbf();
+        if (uchar(desc[at]) == 0x0D) break;
+        if (at + 32 > desc.size() || desc[at] == '\0' || desc[at + 16] == '\0') return notDbf();
+        used += uchar(desc[at + 16]);
+        ++fields;
+    }
+    if (fields == 0 || used != recordLength) return notDbf();
+    if (headerLength + qint64(records) * recordLength > size) return notDbf();
+    fieldCount = fields;
+    recordCount = records;
+    return {};
+}
+
+struct Column {
+    char type = 'C';
+    int width = 0;
+    int decimals = 0;
+    bool operator==(const Column &) const = default;
+};
+
+bool readable(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L'; }
+
+FieldKind kindOf(const Column &c) {
+    switch (c.type) {
+    case 'C': return FieldKind::String;
+    case 'N': return c.decimals > 0 ? FieldKind::Float : FieldKind::Integer;
+    case 'F': return FieldKind::Float;
+    case 'D': return FieldKind::Date;
+    case 'L': return FieldKind::Boolean;
+    case 'M': return FieldKind::Memo;
+    case 'G': return FieldKind::Graphic;
+    default: return FieldKind::Blob;
+    }
+}
+
+// shapelib strips blanks on both ends when it reads; values are compared the way it returns them.
+template <class Text> Text trimBlanks(const Text &s) {
+    qsizetype from = 0, to = s.size();
+    while (from < to && s.at(from) == u' ') ++from;
+    while (to > from && s.at(to - 1) == u' ') --to;
+    return s.mid(from, to - from);
+}
+
+// Text cut to `width` characters and then to `width` bytes in the file's code page.
+QByteArray fitText(QString s, int width, const Codepage &cp) {
+    s.remove(QChar(0));
+    if (s.size() > width) s.truncate(width);
+    if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+    QByteArray b = cp.encode(s);
+    while (b.size() > width) {
+        s.chop(s.size() >= 2 && s.back().isLowSurrogate() ? 2 : 1);
+        b = cp.encode(s);
+    }
+    if (const qsizetype nul = b.indexOf('\0'); nul >= 0) b.truncate(nul);
+    return b;
+}
+
+QString tooWide(const QString &value, const QString &field) {
+    return QStringLiteral("Value %1 does not fit in field '%2'").arg(value, field);
+}
+
+// The bytes a value takes in its field, padded to the width; throws when it cannot be stored.
+QByteArray fieldBytes(const FieldDef &f, const Column &c, const QVariant &v, const Codepage &cp) {
+    if (v.isNull()) return QByteArray(c.width, ' ');
+    bool ok = false;
+    switch (c.type) {
+    case 'C': return fitText(v.toString(), c.width, cp).leftJustified(c.width, ' ');
+    case 'N':
+    case 'F': {
+        QByteArray text;
+        if (f.kind == FieldKind::Integer) {
+            const qlonglong n = v.toLongLong(&ok);
+            if (!ok) throw EngineError(msg::invalidInteger(v.toString()));
+            text = QByteArray::number(n);
+        } else {
+            const double d = v.toDouble(&ok);
+            if (!ok || !std::isfinite(d)) throw EngineError(msg::invalidFloat(v.toString()));
+            text = QByteArray::number(d, 'f', c.decimals);
+        }
+        if (text.size() > c.width) throw EngineError(tooWide(QString::fromLatin1(text), f.name));
+        return text.rightJustified(c.width, ' ');
+    }
+    case 'D': {
+        const QDate d = v.toDate();
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999) throw EngineError(msg::invalidDate(v.toString()));
+        char buf[16];
+        const int n = std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
+        if (n > c.width) throw EngineError(tooWide(QString::fromLatin1(buf, n), f.name));
+        return QByteArray(buf, n).leftJustified(c.width, ' ');
+    }
+    case 'L': return QByteArray(v.toBool() ? "T" : "F").leftJustified(c.width, ' ');
+    }
+    throw EngineError(QStringLiteral("Field '%1' cannot be written: the contents of dBase memo and binary fields are not supported").arg(f.name));
+}
+
+QVariant parseValue(FieldKind kind, const QByteArray &raw, const Codepage &cp) {
+    bool ok = false;
+    switch (kind) {
+    case FieldKind::String: return raw.isEmpty() ? QVariant() : QVariant(cp.decode(raw));
+    case FieldKind::Integer: {
+        if (raw.isEmpty() || raw.startsWith('*')) return {};
+        const qlonglong n = raw.toLongLong(&ok);
+        if (ok) return n;
+        const double d = QByteArray(raw).replace(',', '.').toDouble(&ok);
+        if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18) return qlonglong(std::llround(d));
+        return {};
+    }
+    case FieldKind::Float: {
+        if (raw.isEmpty() || raw.startsWith('*')) return {};
+        const double d = QByteArray(raw).replace(',', '.').toDouble(&ok);
+        return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+    }
+    case FieldKind::Date: {
+        const QDate d = raw.size() == 8 ? QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd")) : QDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldKind::Boolean:
+        switch (raw.isEmpty() ? ' ' : raw[0]) {
+        case 'T': case 't': case 'Y': case 'y': return true;
+        case 'F': case 'f': case 'N': case 'n': return false;
+        default: return {};
+        }
+    default: return {};
+    }
+}
+
+// A live record in the natural order: by the index field's text, then by record number.
+struct Entry { QString value; int rec = 0; };
+
+bool operator<(const Entry &a, const Entry &b) { return a.value != b.value ? a.value < b.value : a.rec < b.rec; }
+
+// One opening of the file: shapelib's handle, the structure, and the order kept in memory.
+struct Table {
+    DBFHandle h = nullptr;
+    QString display;
+    FieldList fields;
+    std::vector<Column> columns;
+    std::unique_ptr<Codepage> cp;
+    int keyField = -1;
+    std::vector<Entry> order;   // live records in natural order
+    std::vector<QString> keys;  // per record number: the index field's text ("" without an index)
+    std::vector<char> live;     // per record number
+
+    Table() = default;
+    Q_DISABLE_COPY(Table)
+    ~Table() { if (h) DBFClose(h); }
+
+    [[noreturn]] void fail(const QString &why) const { throw EngineError(msg::cannotOpen(display, why)); }
+
+    bool isLive(RecordKey key) const { return key >= 0 && key < qint64(live.size()) && live[size_t(key)]; }
+    Entry entryOf(RecordKey key) const { return {keys[size_t(key)], int(key)}; }
+
+    QByteArray rawText(int rec, int field) const {
+        const char *s = DBFReadStringAttribute(h, rec, field);
+        if (!s) fail(QStringLiteral("record %1 cannot be read").arg(rec + 1));
+        return QByteArray(s);
+    }
+
+    QVariant value(int rec, int field) const {
+        if (!readable(columns[size_t(field)].type)) return {};
+        return parseValue(fields[field].kind, rawText(rec, field), *cp);
+    }
+
+    Row row(int rec) const {
+        Row r;
+        r.key = rec;
+        r.values.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i) r.values.push_back(value(rec, i));
+        return r;
+    }
+
+    std::vector<Row> rows(qint64 from, qint64 to) const {
+        from = std::max<qint64>(from, 0);
+        to = std::min<qint64>(to, qint64(order.size()));
+        std::vector<Row> out;
+        for (qint64 i = from; i < to; ++i) out.push_back(row(order[size_t(i)].rec));
+        return out;
+    }
+
+    // Where `key` stands in the order, or just after it (a deleted record keeps its place);
+    // unknown keys stand last.
+    qint64 place(RecordKey key, bool after) const {
+        if (key < 0) return 0;
+        if (key >= qint64(keys.size())) return qint64(order.size());
+        const Entry e = entryOf(key);
+        return (after ? std::upper_bound(order.begin(), order.end(), e) : std::lower_bound(order.begin(), order.end(), e)) - order.begin();
+    }
+
+    // Records whose index text equals `text`, first in the natural order first.
+    std::vector<Entry>::const_iterator firstWithKey(const QString &text) const {
+        return std::lower_bound(order.begin(), order.end(), Entry{text, INT_MIN});
+    }
+
+    bool keyTaken(const QString &text, int except) const {
+        for (auto it = firstWithKey(text); it != order.end() && it->value == text; ++it)
+            if (it->rec != except) return true;
+        return false;
+    }
+
+    // What each field would hold after a write; nullopt leaves the stored bytes as they are.
+    std::vector<std::optional<QByteArray>> image(const QVector<QVariant> &values, bool inserting) const {
+        if (values.size() != fields.size())
+            throw EngineError(QStringLiteral("Cannot write to table '%1': %2 values for %3 fields")
+                                  .arg(display).arg(values.size()).arg(fields.size()));
+        std::vector<std::optional<QByteArray>> out(size_t(fields.size()));
+        for (int i = 0; i < fields.size(); ++i) {
+            const Column &c = columns[size_t(i)];
+            // Memo contents are out of reach, so a null leaves the stored block reference alone.
+            if (!readable(c.type) && values[i].isNull()) {
+                if (inserting) out[size_t(i)] = QByteArray(c.width, ' ');
+                continue;
+            }
+            out[size_t(i)] = fieldBytes(fields[i], c, values[i], *cp);
+        }
+        return out;
+    }
+
+    QString keyOf(const std::vector<std::optional<QByteArray>> &img, int rec) const {
+        if (keyField < 0) return {};
+        const auto &bytes = img[size_t(keyField)];
+        if (bytes) return cp->decode(trimBlanks(*bytes));
+        return rec >= 0 ? keys[size_t(rec)] : QString();
+    }
+
+    void add(int rec, const QString &key) {
+        if (size_t(rec) >= keys.size()) {
+            keys.resize(size_t(rec) + 1);
+            live.resize(size_t(rec) + 1, 0);
+        }
+        keys[size_t(rec)] = key;
+        live[size_t(rec)] = 1;
+        const Entry e{key, rec};
+        order.insert(std::upper_bound(order.begin(), order.end(), e), e);
+    }
+
+    void drop(int rec) {
+        const auto it = std::lower_bound(order.begin(), order.end(), entryOf(rec));
+        if (it != order.end() && it->rec == rec) order.erase(it);
+        live[size_t(rec)] = 0;
+    }
+
+    static std::unique_ptr<Table> load(const QString &path, const QString &display, const QStringList &required,
+                                       const QString &indexField);
+};
+
+std::unique_ptr<Table> Table::load(const QString &path, const QString &display, const QStringList &required,
+                                   const QString &indexField) {
+    auto t = std::make_unique<Table>();
+    t->display = display;
+    const QFileInfo info(path);
+    if (!info.exists()) t->fail(QStringLiteral("file does not exist"));
+    if (!info.isFile()) t->fail(notDbf());
+    int fieldCount = 0;
+    qint64 recordCount = 0;
+    if (const QString why = checkHeader(path, fieldCount, recordCount); !why.isEmpty()) t->fail(why);
+
+    const QString cpg = resolveTablePath(info.completeBaseName() + QStringLiteral(".cpg"), info.absolutePath());
+    hookState = HookState{};
+    hookState.dbfPath = QFile::encodeName(path);
+    if (QFileInfo(cpg).isFile()) hookState.cpgPath = QFile::encodeName(cpg);
+    SAHooks h = hooks();
+    t->h = DBFOpenLL(hookState.dbfPath.constData(), "rb+", &h);
+    if (!t->h) t->fail(hookState.openErrno ? QStringLiteral("the file is locked or read-only") : notDbf());
+    if (DBFGetFieldCount(t->h) != fieldCount || DBFGetRecordCount(t->h) != recordCount) t->fail(notDbf());
+
+    const char *declared = DBFGetCodePage(t->h);
+    t->cp = std::make_unique<Codepage>(Codepage::fromDbf(declared ? QString::fromLatin1(declared) : QString()));
+    for (int i = 0; i < fieldCount; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        Column c;
+        DBFGetFieldInfo(t->h, i, name, &c.width, &c.decimals);
+        c.type = DBFGetNativeFieldType(t->h, i);
+        t->columns.push_back(c);
+        const FieldKind kind = kindOf(c);
+        t->fields.push_back({t->cp->decode(name).trimmed(), kind, kind == FieldKind::String ? c.width : 0});
+    }
+
+    QStringList missing;
+    for (const QString &f : required)
+        if (findField(t->fields, f) < 0 && !missing.contains(f)) missing << f;
+    if (!missing.isEmpty()) t->fail(QStringLiteral("missing fields: %1").arg(missing.join(QStringLiteral(", "))));
+    if (!indexField.isEmpty()) {
+        const QString mdx = info.completeBaseName().toUpper() + QStringLiteral(".MDX");
+        if (!QFileInfo(resolveTablePath(mdx, info.absolutePath())).isFile())
+            t->fail(QStringLiteral("index file %1 does not exist").arg(mdx));
+        t->keyField = findField(t->fields, indexField);
+    }
+
+    t->keys.resize(size_t(recordCount));
+    t->live.resize(size_t(recordCount), 0);
+    for (int rec = 0; rec < recordCount; ++rec) {
+        if (DBFIsRecordDeleted(t->h, rec)) continue;
+        t->live[size_t(rec)] = 1;
+        if (t->keyField >= 0) t->keys[size_t(rec)] = t->cp->decode(t->rawText(rec, t->keyField));
+        t->order.push_back({t->keys[size_t(rec)], rec});
+    }
+    std::sort(t->order.begin(), t->order.end());
+    return t;
+}
+
+class DbfBackend final : public TableBackend {
+public:
+    DbfBackend(const QString &path, const QString &displayName, const tables::TableDef *def);
+
+    QString fileName() const override { return display_; }
+    const FieldList &fields() const override { return fields_; }
+
+    qint64 count() override { return qint64(t_->order.size()); }
+    std::vector<Row> readRange(qint64 offset, int n) override { return t_->rows(offset, offset + std::max(n, 0)); }
+    std::vector<Row> readAfter(std::optional<RecordKey> key, int n) override {
+        const qint64 from = key ? t_->place(*key, true) : 0;
+        return t_->rows(from, from + std::max(n, 0));
+    }
+    std::vector<Row> readBefore(std::optional<RecordKey> key, int n) override {
+        const qint64 to = key ? t_->place(*key, false) : qint64(t_->order.size());
+        return t_->rows(to - std::max(n, 0), to);
+    }
+    std::optional<Row> read(RecordKey key) override {
+        if (!t_->isLive(key)) return std::nullopt;
+        return t_->row(int(key));
+    }
+    qint64 positionOf(RecordKey key) override { return t_->isLive(key) ? t_->place(key, false) : -1; }
+
+    void scan(const std::optional<FilterHint> &hint, const std::function<bool(const Row &)> &visit) override;
+    std::optional<RecordKey> locate(int field, const QVariant &value, bool ignoreCase) override;
+
+    RecordKey insert(const QVector<QVariant> &values) override;
+    void update(RecordKey key, const QVector<QVariant> &values) override;
+    void remove(RecordKey key) override;
+
+    bool changedElsewhere() override;
+    void reload() override;
+
+private:
+    void reopen();
+    void syncBeforeWrite();
+    void checkLive(RecordKey key) const {
+        if (!t_->isLive(key)) throw EngineError(msg::recordDeleted());
+    }
+    bool store(int rec, const std::vector<std::optional<QByteArray>> &img);
+    void finishWrite(bool ok);
+
+    QString path_;
+    QString display_;
+    QStringList required_;
+    QString indexField_;
+    FieldList fields_;
+    std::unique_ptr<Table> t_;
+    Stamp seen_;
+    bool pending_ = false;  // a change made elsewhere, taken in before a write, not yet reported
+};
+
+DbfBackend::DbfBackend(const QString &path, const QString &displayName, const tables::TableDef *def)
+    : path_(path), display_(displayName) {
+    if (def) {
+        for (const FieldDef &f : def->fields) required_ << f.name;
+        indexField_ = def->indexField;
+        if (!indexField_.isEmpty()) required_ << indexField_;
+    }
+    seen_ = stampOf(path_);
+    t_ = Table::load(path_, display_, required_, indexField_);
+    fields_ = t_->fields;
+}
+
+// The handle and the order are replaced only once the file has been read afresh; the structure
+// must not have changed under the fields the cursor already holds.
+void DbfBackend::reopen() {
+    const Stamp before = stampOf(path_);
+    auto fresh = Table::load(path_, display_, required_, indexField_);
+    bool same = fresh->columns == t_->columns;
+    for (int i = 0; same && i < fields_.size(); ++i) same = fresh->fields[i].name == fields_[i].name;
+    if (!same) throw EngineError(msg::cannotOpen(display_, QStringLiteral("the table's structure has changed")));
+    t_ = std::move(fresh);
+    seen_ = before;
+}
+
+// shapelib keeps the record count from the header it read: appending on a stale count would
+// overwrite a record another program added, so the file is read afresh first.
+void DbfBackend::syncBeforeWrite() {
+    if (stampOf(path_) == seen_) return;
+    reopen();
+    pending_ = true;
+}
+
+bool DbfBackend::changedElsewhere() {
+    bool changed = pending_;
+    if (stampOf(path_) != seen_) {
+        reopen();
+        changed = true;
+    }
+    pending_ = false;
+    return changed;
+}
+
+void DbfBackend::reload() { reopen(); }
+
+void DbfBackend::scan(const std::optional<FilterHint> &hint, const std::function<bool(const Row &)> &visit) {
+    std::vector<int> recs;
+    recs.reserve(t_->order.size());
+    if (hint && hint->field >= 0 && hint->field == t_->keyField) {
+        // Compared ignoring case, so the candidates cover a filter that does too.
+        const Column &c = t_->columns[size_t(t_->keyField)];
+        const QString want = hint->value.isNull()
+                                 ? QString()
+                                 : t_->cp->decode(trimBlanks(fitText(hint->value.toString(), c.width, *t_->cp)));
+        for (const Entry &e : t_->order)
+            if (e.value.compare(want, Qt::CaseInsensitive) == 0) recs.push_back(e.rec);
+    } else {
+        for (const Entry &e : t_->order) recs.push_back(e.rec);
+    }
+    for (int rec : recs) {
+        if (!t_->isLive(rec)) continue;  // the visitor may have removed it
+        if (!visit(t_->row(rec))) break;
+    }
+}
+
+std::optional<RecordKey> DbfBackend::locate(int field, const QVariant &value, bool ignoreCase) {
+    if (field < 0 || field >= fields_.size()) return std::nullopt;
+    const FieldKind kind = fields_[field].kind;
+    if (kind == FieldKind::String) {
+        const QString want = value.isNull() ? QString() : trimBlanks(value.toString());
+        const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (field == t_->keyField && !ignoreCase) {
+            const auto it = t_->firstWithKey(want);
+            if (it != t_->order.end() && it->value == want) return it->rec;
+            return std::nullopt;
+        }
+        for (const Entry &e : t_->order) {
+            const QString stored = field == t_->keyField ? e.value : t_->value(e.rec, field).toString();
+            if (stored.compare(want, cs) == 0) return e.rec;
+        }
+        return std::nullopt;
+    }
+    QVariant want;
+    if (!value.isNull()) {
+        bool ok = true;
+        switch (kind) {
+        case FieldKind::Integer: want = value.toLongLong(&ok); break;
+        case FieldKind::Float: want = value.toDouble(&ok); break;
+        case FieldKind::Date: want = value.toDate(); ok = want.toDate().isValid(); break;
+        case FieldKind::Boolean: want = value.toBool(); break;
+        default: return std::nullopt;  // memo and binary contents are not read
+        }
+        if (!ok) return std::nullopt;
+    }
+    for (const Entry &e : t_->order)
+        if (t_->value(e.rec, field) == want) return e.rec;
+    return std::nullopt;
+}
+
+bool DbfBackend::store(int rec, const std::vector<std::optional<QByteArray>> &img) {
+    hookState.ioFailed = false;
+    hookState.lastError.clear();
+    bool ok = true;
+    for (size_t i = 0; i < img.size(); ++i)
+        if (img[i]) ok = DBFWriteAttributeDirectly(t_->h, rec, int(i), const_cast<char *>(img[i]->constData())) && ok;
+    return ok;
+}
+
+// Stamps the header with today's date and flushes. A failed write re-reads the file, so memory
+// shows what the disk holds, and tells the operator.
+void DbfBackend::finishWrite(bool ok) {
+    const QDate today = QDate::currentDate();
+    DBFSetLastModifiedDate(t_->h, today.year() - 1900, today.month(), today.day());
+    DBFUpdateHeader(t_->h);
+    if (!ok || hookState.ioFailed) {
+        const QString why = hookState.lastError;
+        try {
+            reopen();
+        } catch (const EngineError &) {
+        }
+        throw EngineError(QStringLiteral("Cannot write to table '%1'%2").arg(display_, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    }
+    seen_ = stampOf(path_);
+}
+
+// Every value is converted and checked before the first byte is written, so a refusal leaves
+// the file as it was. Index values are unique; an empty one counts as a value like any other.
+RecordKey DbfBackend::insert(const QVector<QVariant> &values) {
+    syncBeforeWrite();
+    const auto img = t_->image(values, true);
+    const QString key = t_->keyOf(img, -1);
+    if (t_->keyField >= 0 && t_->keyTaken(key, -1)) throw EngineError(msg::keyViolation());
+    const int rec = DBFGetRecordCount(t_->h);
+    if (rec == INT_MAX) throw EngineError(QStringLiteral("Cannot write to table '%1': the table is full").arg(display_));
+    const bool ok = store(rec, img);
+    finishWrite(ok);
+    t_->add(rec, key);
+    return rec;
+}
+
+void DbfBackend::update(RecordKey key, const QVector<QVariant> &values) {
+    syncBeforeWrite();
+    checkLive(key);
+    const int rec = int(key);
+    const auto img = t_->image(values, false);
+    const QString newKey = t_->keyOf(img, rec);
+    const QString oldKey = t_->keys[size_t(rec)];
+    // A file written elsewhere may already repeat a value: its records stay editable.
+    if (t_->keyField >= 0 && newKey != oldKey && t_->keyTaken(newKey, rec)) throw EngineError(msg::keyViolation());
+    const bool ok = store(rec, img);
+    finishWrite(ok);
+    if (newKey != oldKey) {
+        t_->drop(rec);
+        t_->add(rec, newKey);
+    }
+}
+
+void DbfBackend::remove(RecordKey key) {
+    syncBeforeWrite();
+    checkLive(key);
+    hookState.ioFailed = false;
+    hookState.lastError.clear();
+    const bool ok = DBFMarkRecordDeleted(t_->h, int(key), 1);
+    finishWrite(ok);
+    t_->drop(int(key));
+}
+
+}  // namespace
+
+std::unique_ptr<TableBackend> openDbfBackend(const QString &path, const QString &displayName,
+                                             const tables::TableDef *def) {
+    return std::make_unique<DbfBackend>(path, displayName, def);
+}
+
+}  // namespace dz
