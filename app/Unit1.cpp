@@ -27,6 +27,7 @@ L *overlay(QWidget *parent, const QString &name, const QFont &font, bool shadow)
     p.setColor(QPalette::WindowText, shadow ? Qt::black : Qt::white);
     l->setPalette(p);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 

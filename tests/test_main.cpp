@@ -8,6 +8,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
