@@ -235,7 +235,7 @@ TEST(SetupTool, ExitCodesAndRepeatableDemo) {
     EXPECT_EQ(out.count("already exists, left untouched"), 4) << out.toStdString();
 
     const QString here = tmp.path() + "/here";
-    dz::setup::createTables(here, true); QProcess::execute("cp", {"-r", here, "/tmp/herecopy"});
+    dz::setup::createTables(here, true);
     for (const QString f : {"dane/dazudadu.db", "dane/radiostacja.DB"})
         EXPECT_EQ(readFile(dir + "/" + f), readFile(here + "/" + f)) << f.toStdString();
     EXPECT_EQ(callbook(dir + "/stacje/sp.dbf"), callbook(here + "/stacje/sp.dbf"));

@@ -281,6 +281,9 @@ QVariantList stationRow() {
 
 QImage stationPhoto() {
     QImage img(120, 90, QImage::Format_RGB32);
+    // Fixed, or the stored bitmap would take the resolution of whatever screen is about.
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 70);
