@@ -101,11 +101,10 @@ QString ldidCodepage(int id) {
 
 // The names .cpg files carry: "1250", "ANSI 1250", "CP1250", "windows-1250", "88592", "UTF-8"...
 QString cpgCodepage(const QString &text) {
-    static const QRegularExpression numbered(
-        QStringLiteral("^(?:ANSI|OEM|CP|IBM|WINDOWS|WIN)?[ _-]?(\\d{3,4})$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression iso(
-        QStringLiteral("^(?:ISO)?[ _-]?8859[ _-]?(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression utf8(QStringLiteral("^UTF-?8$"), QRegularExpression::CaseInsensitiveOption);
+    const auto anyCase = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression numbered(QStringLiteral("^(?:ANSI|OEM|CP|IBM|WINDOWS|WIN)?[ _-]?(\\d{3,4})$"), anyCase);
+    static const QRegularExpression iso(QStringLiteral("^(?:ISO)?[ _-]?8859[ _-]?(\\d{1,2})$"), anyCase);
+    static const QRegularExpression utf8(QStringLiteral("^UTF-?8$"), anyCase);
     if (utf8.match(text).hasMatch()) return QStringLiteral("UTF-8");
     if (const auto m = iso.match(text); m.hasMatch()) return QStringLiteral("ISO-8859-") + m.captured(1);
     if (const auto m = numbered.match(text); m.hasMatch()) return QStringLiteral("CP") + m.captured(1);

@@ -209,7 +209,8 @@ QByteArray fieldBytes(const FieldDef &f, const Column &c, const QVariant &v, con
     }
     case 'L': return QByteArray(v.toBool() ? "T" : "F").leftJustified(c.width, ' ');
     }
-    throw EngineError(QStringLiteral("Field '%1' cannot be written: the contents of dBase memo and binary fields are not supported").arg(f.name));
+    throw EngineError(QStringLiteral("Field '%1' cannot be written: the contents of dBase memo and binary "
+                                     "fields are not supported").arg(f.name));
 }
 
 QVariant parseValue(FieldKind kind, const QByteArray &raw, const Codepage &cp) {
@@ -230,7 +231,8 @@ QVariant parseValue(FieldKind kind, const QByteArray &raw, const Codepage &cp) {
         return ok && std::isfinite(d) ? QVariant(d) : QVariant();
     }
     case FieldKind::Date: {
-        const QDate d = raw.size() == 8 ? QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd")) : QDate();
+        const QDate d =
+            raw.size() == 8 ? QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd")) : QDate();
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldKind::Boolean:
@@ -262,7 +264,14 @@ struct Table {
 
     Table() = default;
     Q_DISABLE_COPY(Table)
-    ~Table() { if (h) DBFClose(h); }
+    // Every write is flushed when made; on closing, shapelib would write its header again, with a
+    // record count that may be stale by then, dropping records another program appended.
+    ~Table() {
+        if (!h) return;
+        h->bUpdated = 0;
+        h->bCurrentRecordModified = 0;
+        DBFClose(h);
+    }
 
     [[noreturn]] void fail(const QString &why) const { throw EngineError(msg::cannotOpen(display, why)); }
 
@@ -302,7 +311,9 @@ struct Table {
         if (key < 0) return 0;
         if (key >= qint64(keys.size())) return qint64(order.size());
         const Entry e = entryOf(key);
-        return (after ? std::upper_bound(order.begin(), order.end(), e) : std::lower_bound(order.begin(), order.end(), e)) - order.begin();
+        const auto it = after ? std::upper_bound(order.begin(), order.end(), e)
+                              : std::lower_bound(order.begin(), order.end(), e);
+        return it - order.begin();
     }
 
     // Records whose index text equals `text`, first in the natural order first.
@@ -588,7 +599,8 @@ void DbfBackend::finishWrite(bool ok) {
             reopen();
         } catch (const EngineError &) {
         }
-        throw EngineError(QStringLiteral("Cannot write to table '%1'%2").arg(display_, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        const QString detail = why.isEmpty() ? QString() : QStringLiteral(": ") + why;
+        throw EngineError(QStringLiteral("Cannot write to table '%1'%2").arg(display_, detail));
     }
     seen_ = stampOf(path_);
 }
@@ -601,7 +613,8 @@ RecordKey DbfBackend::insert(const QVector<QVariant> &values) {
     const QString key = t_->keyOf(img, -1);
     if (t_->keyField >= 0 && t_->keyTaken(key, -1)) throw EngineError(msg::keyViolation());
     const int rec = DBFGetRecordCount(t_->h);
-    if (rec == INT_MAX) throw EngineError(QStringLiteral("Cannot write to table '%1': the table is full").arg(display_));
+    if (rec == INT_MAX)
+        throw EngineError(QStringLiteral("Cannot write to table '%1': the table is full").arg(display_));
     const bool ok = store(rec, img);
     finishWrite(ok);
     t_->add(rec, key);

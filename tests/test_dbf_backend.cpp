@@ -17,23 +17,23 @@ using namespace dz;
 
 namespace {
 
-struct FieldSpec {
+struct FieldLayout {
     const char *name;
     char type;
     int width;
     int decimals = 0;
 };
 
-const std::vector<FieldSpec> kCallbookFields = {
+const std::vector<FieldLayout> kCallbookFields = {
     {"ZNAK", 'C', 11}, {"ADRES", 'C', 60}, {"IMIE", 'C', 10}, {"LOK", 'C', 6}, {"WOJ", 'C', 3}};
 
 // A table written by shapelib alone, as another dBase program would leave it: each record is its
 // fields' raw texts, already in the file's code page.
-void makeDbf(const QString &path, const char *codepage, const std::vector<FieldSpec> &fields,
+void makeDbf(const QString &path, const char *codepage, const std::vector<FieldLayout> &fields,
              const std::vector<std::vector<QByteArray>> &records, const std::set<int> &deleted = {}) {
     DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), codepage);
     ASSERT_NE(h, nullptr);
-    for (const FieldSpec &f : fields) DBFAddNativeFieldType(h, f.name, f.type, f.width, f.decimals);
+    for (const FieldLayout &f : fields) DBFAddNativeFieldType(h, f.name, f.type, f.width, f.decimals);
     for (int r = 0; r < int(records.size()); ++r)
         for (int i = 0; i < int(records[size_t(r)].size()); ++i)
             DBFWriteAttributeDirectly(h, r, i, const_cast<char *>(records[size_t(r)][size_t(i)].constData()));
@@ -55,6 +55,8 @@ QByteArray readFile(const QString &path) {
 QVector<QVariant> callbookRecord(const QVariant &znak, const QString &adres = {}, const QString &imie = {}) {
     return {znak, adres, imie, QVariant(), QVariant()};
 }
+
+QStringList calls(const char *spaced) { return QString::fromLatin1(spaced).split(u' '); }
 
 QStringList column(const std::vector<Row> &rows, int field = 0) {
     QStringList out;
@@ -88,7 +90,8 @@ protected:
 TEST_F(DbfCallbook, PolishLettersAreStoredInCp1250AndReadBack) {
     make({});
     const QString letters = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
-    const RecordKey key = open()->insert(callbookRecord(QStringLiteral("SP9ŁÓD"), letters, QStringLiteral("Małgorzata-Ewa")));
+    const RecordKey key =
+        open()->insert(callbookRecord(QStringLiteral("SP9ŁÓD"), letters, QStringLiteral("Małgorzata-Ewa")));
 
     const QByteArray disk = readFile(path());
     EXPECT_EQ(uchar(disk[29]), 0xC8) << "the declared code page stays";
@@ -104,10 +107,10 @@ TEST_F(DbfCallbook, PolishLettersAreStoredInCp1250AndReadBack) {
 }
 
 TEST_F(DbfCallbook, DeletedRecordsAreNeverSeen) {
-    make({QStringLiteral("SP1AAA"), QStringLiteral("SP2BBB"), QStringLiteral("SP3CCC")}, {1});
+    make(calls("SP1AAA SP2BBB SP3CCC"), {1});
     auto b = open();
     EXPECT_EQ(b->count(), 2);
-    EXPECT_EQ(column(b->readRange(0, 10)), QStringList({QStringLiteral("SP1AAA"), QStringLiteral("SP3CCC")}));
+    EXPECT_EQ(column(b->readRange(0, 10)), calls("SP1AAA SP3CCC"));
     EXPECT_FALSE(b->read(1));
     EXPECT_EQ(b->positionOf(1), -1);
     EXPECT_FALSE(b->locate(0, QStringLiteral("SP2BBB"), false));
@@ -120,21 +123,20 @@ TEST_F(DbfCallbook, DeletedRecordsAreNeverSeen) {
     const QByteArray disk = readFile(path());
     EXPECT_EQ(disk[(uchar(disk[8]) | uchar(disk[9]) << 8)], '*');
     auto again = open();
-    EXPECT_EQ(column(again->readRange(0, 10)), QStringList({QStringLiteral("SP2BBB"), QStringLiteral("SP3CCC")}));
+    EXPECT_EQ(column(again->readRange(0, 10)), calls("SP2BBB SP3CCC"));
     EXPECT_EQ(b->count(), 2);
 }
 
 TEST_F(DbfCallbook, OrderedByZnakWhichIsUnique) {
-    make({QStringLiteral("SP9ZZZ"), QStringLiteral("SP1AAA"), QStringLiteral("SP5MMM")});
+    make(calls("SP9ZZZ SP1AAA SP5MMM"));
     auto b = open();
     const RecordKey added = b->insert(callbookRecord(QStringLiteral("SP3CCC")));
-    EXPECT_EQ(column(b->readRange(0, 10)),
-              QStringList({QStringLiteral("SP1AAA"), QStringLiteral("SP3CCC"), QStringLiteral("SP5MMM"), QStringLiteral("SP9ZZZ")}));
+    EXPECT_EQ(column(b->readRange(0, 10)), calls("SP1AAA SP3CCC SP5MMM SP9ZZZ"));
     EXPECT_EQ(b->positionOf(added), 1);
-    EXPECT_EQ(column(b->readAfter(added, 5)), QStringList({QStringLiteral("SP5MMM"), QStringLiteral("SP9ZZZ")}));
-    EXPECT_EQ(column(b->readBefore(added, 5)), QStringList({QStringLiteral("SP1AAA")}));
-    EXPECT_EQ(column(b->readAfter(std::nullopt, 1)), QStringList({QStringLiteral("SP1AAA")}));
-    EXPECT_EQ(column(b->readBefore(std::nullopt, 1)), QStringList({QStringLiteral("SP9ZZZ")}));
+    EXPECT_EQ(column(b->readAfter(added, 5)), calls("SP5MMM SP9ZZZ"));
+    EXPECT_EQ(column(b->readBefore(added, 5)), calls("SP1AAA"));
+    EXPECT_EQ(column(b->readAfter(std::nullopt, 1)), calls("SP1AAA"));
+    EXPECT_EQ(column(b->readBefore(std::nullopt, 1)), calls("SP9ZZZ"));
 
     // Refusals leave the file byte for byte as it was; blanks around a value do not make it new.
     const QByteArray before = readFile(path());
@@ -148,15 +150,15 @@ TEST_F(DbfCallbook, OrderedByZnakWhichIsUnique) {
     b->update(0, callbookRecord(QStringLiteral("SP0AAA")));
     EXPECT_EQ(b->positionOf(0), 0);
     b->insert(callbookRecord(QVariant()));
-    EXPECT_EQ(refusal([&] { b->insert(callbookRecord(QString())); }), msg::keyViolation()) << "one empty call sign only";
+    EXPECT_EQ(refusal([&] { b->insert(callbookRecord(QString())); }), msg::keyViolation())
+        << "one empty call sign only";
 
     auto byRecord = open(false);
-    EXPECT_EQ(column(byRecord->readRange(0, 3)),
-              QStringList({QStringLiteral("SP0AAA"), QStringLiteral("SP1AAA"), QStringLiteral("SP5MMM")}));
+    EXPECT_EQ(column(byRecord->readRange(0, 3)), calls("SP0AAA SP1AAA SP5MMM"));
 }
 
 TEST_F(DbfCallbook, LocateMatchesWholeValues) {
-    make({QStringLiteral("sp9xyz"), QStringLiteral("SP1ABCDEFGH"), QStringLiteral("SP2AB")});
+    make(calls("sp9xyz SP1ABCDEFGH SP2AB"));
     auto b = open();
     b->update(0, callbookRecord(QStringLiteral("sp9xyz"), {}, QStringLiteral("Łukasz")));
     struct Case {
@@ -182,7 +184,7 @@ TEST_F(DbfCallbook, LocateMatchesWholeValues) {
 }
 
 TEST_F(DbfCallbook, ChangedElsewhereAfterAnotherBackendWrites) {
-    make({QStringLiteral("SP1AAA")});
+    make(calls("SP1AAA"));
     auto a = open();
     auto b = open();
     EXPECT_FALSE(b->changedElsewhere());
@@ -197,8 +199,8 @@ TEST_F(DbfCallbook, ChangedElsewhereAfterAnotherBackendWrites) {
     EXPECT_EQ(refusal([&] { b->insert(callbookRecord(QStringLiteral("SP3CCC"))); }), msg::keyViolation());
     b->insert(callbookRecord(QStringLiteral("SP4DDD")));
     EXPECT_TRUE(b->changedElsewhere());
-    EXPECT_EQ(column(open()->readRange(0, 10)),
-              QStringList({QStringLiteral("SP1AAA"), QStringLiteral("SP2BBB"), QStringLiteral("SP3CCC"), QStringLiteral("SP4DDD")}));
+    a.reset();  // closing must not write a's stale record count back
+    EXPECT_EQ(column(open()->readRange(0, 10)), calls("SP1AAA SP2BBB SP3CCC SP4DDD"));
 }
 
 TEST(DbfOpen, FailuresNameTheFileAndTheReason) {
@@ -211,6 +213,7 @@ TEST(DbfOpen, FailuresNameTheFileAndTheReason) {
         makeDbf(d.filePath(QStringLiteral("sp.dbf")), "LDID/200", kCallbookFields,
                 {{"SP1AAA"}, {"SP2BBB"}, {"SP3CCC"}});
     };
+    const QString notDbf = QStringLiteral("not a dBase table");
     auto mdx = [](const QTemporaryDir &d) { writeFile(d.filePath(QStringLiteral("sp.mdx")), {}); };
     auto cut = [](const QTemporaryDir &d, int keep) {
         QFile f(d.filePath(QStringLiteral("sp.dbf")));
@@ -223,9 +226,9 @@ TEST(DbfOpen, FailuresNameTheFileAndTheReason) {
         {"garbage", [&](const QTemporaryDir &d) {
              mdx(d);
              writeFile(d.filePath(QStringLiteral("sp.dbf")), QByteArray("ZNAK;ADRES\nSP1AAA;Warszawa\n").repeated(50));
-         }, QStringLiteral("not a dBase table")},
-        {"truncated records", [&](const QTemporaryDir &d) { callbook(d); mdx(d); cut(d, -20); }, QStringLiteral("not a dBase table")},
-        {"truncated header", [&](const QTemporaryDir &d) { callbook(d); mdx(d); cut(d, 100); }, QStringLiteral("not a dBase table")},
+         }, notDbf},
+        {"truncated records", [&](const QTemporaryDir &d) { callbook(d); mdx(d); cut(d, -20); }, notDbf},
+        {"truncated header", [&](const QTemporaryDir &d) { callbook(d); mdx(d); cut(d, 100); }, notDbf},
         {"missing field", [&](const QTemporaryDir &d) {
              mdx(d);
              makeDbf(d.filePath(QStringLiteral("sp.dbf")), "LDID/200",
@@ -291,7 +294,8 @@ TEST(DbfTypes, ValuesKeepTheirKindsAndDiskForm) {
     EXPECT_EQ(b->read(1)->values[4], QVariant(false));
     EXPECT_TRUE(b->read(2)->values[4].isNull());
 
-    const QVector<QVariant> values = {12.5, qlonglong(-42), 1.25, QDate(2024, 3, 15), true, QVariant(), QStringLiteral("ab")};
+    const QVector<QVariant> values = {12.5, qlonglong(-42), 1.25, QDate(2024, 3, 15),
+                                      true, QVariant(), QStringLiteral("ab")};
     const RecordKey key = b->insert(values);
     EXPECT_EQ(openDbfBackend(file, QStringLiteral("t.dbf"), nullptr)->read(key)->values, values);
     const QByteArray disk = readFile(file);

@@ -1,0 +1,34 @@
+#include "controls/DBEdit.h"
+
+namespace dz {
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent) {
+    binding_ = new TextBinding(
+        this, [this] { return text(); },
+        [this](const QString &t) { setText(t); });
+    connect(this, &QLineEdit::textEdited, binding_, &TextBinding::typed);
+    connect(this, &QLineEdit::textChanged, binding_, &TextBinding::changed);
+    connect(this, &QLineEdit::editingFinished, binding_, &TextBinding::commit);
+    connect(binding_, &TextBinding::fieldBound, this, &DBEdit::fitWidth);
+}
+
+void DBEdit::fitWidth() {
+    const FieldDef *f = binding_->link()->fieldDef();
+    setMaxLength(f && f->kind == FieldKind::String && f->size > 0 ? f->size : 32767);
+}
+
+DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    QLineEdit *edit = lineEdit();
+    binding_ = new TextBinding(
+        this, [edit] { return edit->text(); },
+        [this](const QString &t) { setEditText(t); });
+    connect(edit, &QLineEdit::textEdited, binding_, &TextBinding::typed);
+    connect(edit, &QLineEdit::textChanged, binding_, &TextBinding::changed);
+    connect(edit, &QLineEdit::editingFinished, binding_, &TextBinding::commit);
+    // Picking from the list is typing the value.
+    connect(this, &QComboBox::textActivated, binding_, &TextBinding::typed);
+}
+
+}  // namespace dz
