@@ -52,7 +52,10 @@ const std::vector<WindowEntry> &windowTable() {
 }
 
 // Windows made before the station data window show its record; link them once it exists.
-void linkForms() { Form1->linkStation(Form4->DataSource1); }
+void linkForms() {
+    Form1->linkStation(Form4->DataSource1);
+    Form3->linkStation(Form4->DataSource1);
+}
 
 }  // namespace
 

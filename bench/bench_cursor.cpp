@@ -123,6 +123,12 @@ public:
         sqlite3_close(db_);
     }
     sqlite3 *db() const { return db_; }
+    qint64 count() {
+        sqlite3_stmt *s = prepare("SELECT count(*) FROM dazudadu");
+        const qint64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        return n;
+    }
     sqlite3_stmt *prepare(const QByteArray &sql) {
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr) != SQLITE_OK) die(sql.constData(), db_);
@@ -156,9 +162,11 @@ double median(std::vector<double> v) {
 }
 
 // Runs both sides in turns so that a noisy neighbour hurts them alike.
-std::pair<double, double> compare(int rounds, const std::function<void()> &ours, const std::function<void()> &raw) {
+std::pair<double, double> compare(int rounds, const std::function<void()> &ours, const std::function<void()> &raw,
+                                  const std::function<void()> &untimed = {}) {
     std::vector<double> a, b;
     for (int i = 0; i < rounds; ++i) {
+        if (untimed) untimed();
         a.push_back(millis(ours));
         b.push_back(millis(raw));
     }
@@ -220,7 +228,8 @@ void benchLog(const QString &file, int records) {
     const double firstLocate = millis(ourLocate);
     const double firstRaw = millis(rawLocate);
     print("locate, first after open", records, firstLocate, firstRaw, 0);
-    auto [o2, r2] = compare(big ? 30 : 300, [&] { cursor->first(), ourLocate(); }, rawLocate);
+    // Each round from a fresh view: no rows kept from the round before.
+    auto [o2, r2] = compare(big ? 30 : 300, ourLocate, rawLocate, [&] { cursor->first(), cursor->refresh(); });
     print("locate (ignore case)", records, o2, r2, 5);
 
     // (3) switch an equality filter on
@@ -246,9 +255,12 @@ void benchLog(const QString &file, int records) {
 
     // (5) full scan reading every value
     sqlite3_stmt *all = raw.prepare("SELECT rowid, * FROM dazudadu ORDER BY rowid");
+    qint64 seen = 0;
     auto [o5, r5] = compare(big ? 3 : 100, [&] {
-        for (cursor->first(); !cursor->eof(); cursor->next()) sink += readCurrent(*cursor);
-    }, [&] { sink += raw.drain(all); });
+        seen = 0;
+        for (cursor->first(); !cursor->eof(); cursor->next()) sink += readCurrent(*cursor), ++seen;
+    }, [&] { sink += raw.drain(all); }, [&] { cursor->refresh(); });  // no rows kept from the last round
+    if (seen != cursor->recordCount()) std::fprintf(stderr, "scan saw %lld of %lld\n", seen, cursor->recordCount());
     print("full scan, every value", records, o5, r5, 2);
 
     // (4) post one new record (each side commits to disk)
@@ -310,6 +322,10 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == u"--memory") return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == u"--baseline") return std::printf("%lld\n", peakKb()), 0;
+
+    // --make PATH N: only write a log of N records; --file PATH: time an existing log (for profiling).
+    if (args.size() == 4 && args[1] == u"--make") return generate(args[2], args[3].toInt()), 0;
+    if (args.size() == 3 && args[1] == u"--file") return benchLog(args[2], int(Raw(args[2]).count())), 0;
 
     QTemporaryDir dir;
     std::vector<int> sizes{1000};

@@ -21,30 +21,30 @@ namespace dz {
 
 namespace {
 
+constexpr qint64 kMinKey = std::numeric_limits<qint64>::min();
+constexpr qint64 kMaxKey = std::numeric_limits<qint64>::max();
+// Every kStride-th rowid of the natural order is remembered, so that finding a position counts
+// at most kStride rows instead of all that precede it (tens of milliseconds in a million).
+constexpr qint64 kStride = 128;
+
 QString lockedWhy() { return QStringLiteral("the file is locked by another program"); }
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-QByteArray quoted(const QString &identifier) {
-    QByteArray q = identifier.toUtf8();
-    q.replace('"', "\"\"");
-    return '"' + q + '"';
+QByteArray quoted(const QString &identifier) { return '"' + identifier.toUtf8().replace('"', "\"\"") + '"'; }
+
+bool isAscii(const QString &s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128; });
 }
 
-// Owns one prepared statement for the life of the backend.
-class Stmt {
-public:
-    Stmt() = default;
+// One statement, prepared on first use and kept for the life of the backend.
+struct Stmt {
+    explicit Stmt(QByteArray text = {}) : sql(std::move(text)) {}
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
-    ~Stmt() { sqlite3_finalize(s_); }
-    int prepare(sqlite3 *db, const QByteArray &sql) {
-        return sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
-    }
-    sqlite3_stmt *get() const { return s_; }
-
-private:
-    sqlite3_stmt *s_ = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+    QByteArray sql;
+    sqlite3_stmt *s = nullptr;
 };
 
 // A statement left stepping would keep the file's read lock, so every use ends with a reset.
@@ -160,7 +160,6 @@ struct Connection {
 class SqliteBackend final : public TableBackend {
 public:
     SqliteBackend(const QString &path, const QString &displayName, const tables::TableDef *def);
-    ~SqliteBackend() override;
 
     QString fileName() const override { return display_; }
     const FieldList &fields() const override { return fields_; }
@@ -180,31 +179,43 @@ public:
     void reload() override;
 
 private:
-    [[noreturn]] void openFailed(const QString &why);
+    [[noreturn]] void openFailed(const QString &why) { throw EngineError(msg::cannotOpen(display_, why)); }
     [[noreturn]] void fail(int rc, bool writing = false);
-    void prepare(Stmt &s, const QByteArray &sql);
-    sqlite3_stmt *cached(int slot, const QByteArray &sql, std::unique_ptr<Stmt> &temp);
+    sqlite3_stmt *use(Stmt &s);
+    Stmt &perField(int field, int purpose, const std::function<QByteArray()> &sql);
     int step(sqlite3_stmt *s, bool writing = false);
     qint64 single(sqlite3_stmt *s);
-    void decodeRow(sqlite3_stmt *s, Row &row) const;
     QVariant decode(sqlite3_stmt *s, int col, FieldKind kind) const;
-    void bind(sqlite3_stmt *s, int index, int field, const QVariant &v);
+    void decodeRow(sqlite3_stmt *s, Row &row) const;
     std::vector<Row> collect(sqlite3_stmt *s, bool reversed = false);
-    qint64 dataVersion();
-    template <typename F> auto inTransaction(F &&work);
+    void bind(sqlite3_stmt *s, int index, int field, const QVariant &v);
+    qint64 dataVersion() { return single(use(version_)); }
+    void checkOrder();
+    void ensureMarks();
+    enum class Effect { Insert, Update, Remove };
+    template <typename F> void write(Effect effect, F &&work);
 
     QString display_;
     Connection conn_;
     sqlite3 *db_ = nullptr;
     FieldList fields_;
-    QByteArray select_;  // SELECT <rowid>, <every column> FROM <table>
-    QByteArray table_;   // quoted table name
-    QByteArray rowid_;   // a name for the rowid that no column shadows
-    QVector<int> written_;  // fields that insert and update set (all but AutoInc)
-    Stmt count_, after_, before_, range_, one_, exists_, before_count_, insert_, update_, delete_;
-    Stmt begin_, commit_, rollback_, version_, scanAll_;
-    std::map<int, std::unique_ptr<Stmt>> byField_;  // per-field locate and hint statements
+    QVector<int> written_;  // the fields insert and update set: all but AutoInc
+    QByteArray table_;      // quoted table name
+    QByteArray rowid_;      // a name of the rowid that no column shadows
+    QByteArray select_;     // SELECT <rowid>, <every column> FROM <table>
+    Stmt count_, after_, before_, range_, one_, exists_, countBetween_, keys_, scanAll_;
+    Stmt insert_, update_, delete_, begin_, commit_, rollback_, version_;
+    std::map<std::pair<int, int>, Stmt> byField_;  // locate and hint statements
     qint64 seenVersion_ = 0;
+
+    // What is known of the natural order while no other connection has written (data_version).
+    struct Order {
+        qint64 version = -1;
+        std::optional<qint64> count;
+        bool marked = false;
+        std::vector<RecordKey> marks;  // the rowids at positions 0, kStride, 2 * kStride, ...
+        RecordKey last = 0;            // the greatest rowid, once marked
+    } order_;
 };
 
 SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, const tables::TableDef *def)
@@ -215,25 +226,26 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     if (!info.isReadable()) openFailed(QStringLiteral("the file cannot be read (permission denied)"));
 
     // An absolute path never reads as a "file:" URI; without the CREATE flag nothing is made.
-    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &conn_.db, SQLITE_OPEN_READWRITE, nullptr);
+    // The connection serves one cursor in one thread, so SQLite's own locking is not needed.
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &conn_.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = conn_.db;
-    if (rc != SQLITE_OK) {
-        if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN) openFailed(QStringLiteral("the file cannot be read (permission denied)"));
-        openFailed(QString::fromUtf8(sqlite3_errstr(rc)));
-    }
+    if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN) openFailed(QStringLiteral("the file cannot be read (permission denied)"));
+    if (rc != SQLITE_OK) openFailed(QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(db_, 2000);
 
     // Reading the schema is what tells a table file from garbage (or a locked one) at once.
     const QString wanted = info.completeBaseName();
     QString tableName;
+    auto text = [](sqlite3_stmt *s, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    };
     {
         Stmt master;
-        rc = master.prepare(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            if ((rc = sqlite3_step(master.get())) != SQLITE_ROW) break;
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(master.get(), 0));
-            const QString name = QString::fromUtf8(t, sqlite3_column_bytes(master.get(), 0));
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) tableName = name;
+        rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &master.s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(master.s)) == SQLITE_ROW) {
+            if (text(master.s, 0).compare(wanted, Qt::CaseInsensitive) == 0) tableName = text(master.s, 0);
+            rc = SQLITE_OK;
         }
         if (isBusy(rc)) openFailed(lockedWhy());
         if (rc != SQLITE_DONE) openFailed(QStringLiteral("not an SQLite database"));
@@ -246,24 +258,26 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     int pkColumns = 0;
     {
         Stmt info;
-        prepare(info, "PRAGMA table_info(" + table_ + ")");
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-            auto text = [&](int c) {
-                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), c)),
-                                         sqlite3_column_bytes(info.get(), c));
-            };
-            columns.push_back({text(1), text(2), sqlite3_column_int(info.get(), 3) != 0, sqlite3_column_int(info.get(), 5)});
-            if (columns.back().pk > 0) ++pkColumns;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(" + table_ + ")", -1, &info.s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(info.s)) == SQLITE_ROW) {
+            columns.push_back({text(info.s, 1), text(info.s, 2), sqlite3_column_int(info.s, 3) != 0, sqlite3_column_int(info.s, 5)});
+            pkColumns += columns.back().pk > 0;
+            rc = SQLITE_OK;
         }
         if (rc != SQLITE_DONE) openFailed(isBusy(rc) ? lockedWhy() : QString::fromUtf8(sqlite3_errmsg(db_)));
     }
-    QByteArray columnList;
+    QByteArray columnList, names, marks, sets;
     for (const Column &c : columns) {
         // Only a lone column declared exactly INTEGER PRIMARY KEY is the rowid itself.
         const bool alias = pkColumns == 1 && c.pk == 1 && c.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
         fields_.push_back(fieldFromDecl(c.name, c.type, alias, c.notNull));
-        if (fields_.back().kind != FieldKind::AutoInc) written_.push_back(int(fields_.size()) - 1);
         columnList += ", " + quoted(c.name);
+        if (fields_.back().kind == FieldKind::AutoInc) continue;
+        written_.push_back(int(fields_.size()) - 1);
+        const QByteArray sep = names.isEmpty() ? "" : ", ";
+        names += sep + quoted(c.name);
+        marks += sep + "?";
+        sets += sep + quoted(c.name) + " = ?";
     }
     if (def) {
         QStringList missing;
@@ -275,39 +289,29 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
         if (rowid_.isEmpty() && findField(fields_, QString::fromLatin1(name)) < 0) rowid_ = name;
     if (rowid_.isEmpty()) openFailed(QStringLiteral("the table has no usable row id"));
 
+    const QByteArray where = " WHERE " + rowid_, order = " ORDER BY " + rowid_;
     select_ = "SELECT " + rowid_ + columnList + " FROM " + table_;
-    if (scanAll_.prepare(db_, select_ + " ORDER BY " + rowid_) != SQLITE_OK)
+    // Bounds are inclusive so that the first and last possible rowids need no statement of their own.
+    after_.sql = select_ + where + " >= ?" + order + " LIMIT ?";
+    if (sqlite3_prepare_v3(db_, after_.sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &after_.s, nullptr) != SQLITE_OK)
         openFailed(QStringLiteral("the table has no row ids (WITHOUT ROWID tables are not supported)"));
-    prepare(count_, "SELECT count(*) FROM " + table_);
-    prepare(after_, select_ + " WHERE " + rowid_ + " >= ? ORDER BY " + rowid_ + " LIMIT ?");
-    prepare(before_, select_ + " WHERE " + rowid_ + " <= ? ORDER BY " + rowid_ + " DESC LIMIT ?");
-    prepare(range_, select_ + " ORDER BY " + rowid_ + " LIMIT ? OFFSET ?");
-    prepare(one_, select_ + " WHERE " + rowid_ + " = ?");
-    prepare(exists_, "SELECT 1 FROM " + table_ + " WHERE " + rowid_ + " = ?");
-    prepare(before_count_, "SELECT count(*) FROM " + table_ + " WHERE " + rowid_ + " < ?");
-    QByteArray names, marks, sets;
-    for (int f : written_) {
-        const QByteArray sep = names.isEmpty() ? "" : ", ";
-        names += sep + quoted(fields_[f].name);
-        marks += sep + "?";
-        sets += sep + quoted(fields_[f].name) + " = ?";
-    }
-    prepare(insert_, names.isEmpty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
-                                     : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")");
-    prepare(update_, sets.isEmpty() ? "SELECT 1 FROM " + table_ + " WHERE " + rowid_ + " = ?"
-                                    : "UPDATE " + table_ + " SET " + sets + " WHERE " + rowid_ + " = ?");
-    prepare(delete_, "DELETE FROM " + table_ + " WHERE " + rowid_ + " = ?");
-    prepare(begin_, "BEGIN IMMEDIATE");
-    prepare(commit_, "COMMIT");
-    prepare(rollback_, "ROLLBACK");
-    prepare(version_, "PRAGMA data_version");
+    before_.sql = select_ + where + " <= ?" + order + " DESC LIMIT ?";
+    range_.sql = select_ + where + " >= ?" + order + " LIMIT ? OFFSET ?";
+    one_.sql = select_ + where + " = ?";
+    scanAll_.sql = select_ + order;
+    count_.sql = "SELECT count(*) FROM " + table_;
+    exists_.sql = "SELECT 1 FROM " + table_ + where + " = ?";
+    countBetween_.sql = "SELECT count(*) FROM " + table_ + where + " >= ? AND " + rowid_ + " < ?";
+    keys_.sql = "SELECT " + rowid_ + " FROM " + table_ + order;
+    insert_.sql = names.isEmpty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
+                                  : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
+    update_.sql = sets.isEmpty() ? exists_.sql : "UPDATE " + table_ + " SET " + sets + where + " = ?";
+    delete_.sql = "DELETE FROM " + table_ + where + " = ?";
+    begin_.sql = "BEGIN IMMEDIATE";
+    commit_.sql = "COMMIT";
+    rollback_.sql = "ROLLBACK";
+    version_.sql = "PRAGMA data_version";
     seenVersion_ = dataVersion();
-}
-
-SqliteBackend::~SqliteBackend() = default;
-
-void SqliteBackend::openFailed(const QString &why) {
-    throw EngineError(msg::cannotOpen(display_, why));
 }
 
 void SqliteBackend::fail(int rc, bool writing) {
@@ -316,30 +320,19 @@ void SqliteBackend::fail(int rc, bool writing) {
     const int ext = sqlite3_extended_errcode(db_);
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
         throw EngineError(msg::keyViolation());
-    const char *m = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw EngineError(QString::fromUtf8(m));
+    throw EngineError(QString::fromUtf8(sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
-void SqliteBackend::prepare(Stmt &s, const QByteArray &sql) {
-    if (s.prepare(db_, sql) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
-        openFailed(why);
-    }
+sqlite3_stmt *SqliteBackend::use(Stmt &s) {
+    if (!s.s && sqlite3_prepare_v3(db_, s.sql.constData(), int(s.sql.size()), SQLITE_PREPARE_PERSISTENT, &s.s, nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(db_));
+    return s.s;
 }
 
-// A per-field statement, prepared on first use; a fresh one when the cached one is still stepping
-// (a scan visitor may start another scan).
-sqlite3_stmt *SqliteBackend::cached(int slot, const QByteArray &sql, std::unique_ptr<Stmt> &temp) {
-    auto &s = byField_[slot];
-    if (s && !sqlite3_stmt_busy(s->get())) return s->get();
-    auto fresh = std::make_unique<Stmt>();
-    if (fresh->prepare(db_, sql) != SQLITE_OK) fail(sqlite3_errcode(db_));
-    if (s) {
-        temp = std::move(fresh);
-        return temp->get();
-    }
-    s = std::move(fresh);
-    return s->get();
+Stmt &SqliteBackend::perField(int field, int purpose, const std::function<QByteArray()> &sql) {
+    auto it = byField_.find({field, purpose});
+    if (it == byField_.end()) it = byField_.try_emplace({field, purpose}, sql()).first;
+    return it->second;
 }
 
 int SqliteBackend::step(sqlite3_stmt *s, bool writing) {
@@ -353,52 +346,51 @@ qint64 SqliteBackend::single(sqlite3_stmt *s) {
     return step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
 }
 
+// A value that does not read as its kind (written by another tool) reads as null.
 QVariant SqliteBackend::decode(sqlite3_stmt *s, int col, FieldKind kind) const {
     const int type = sqlite3_column_type(s, col);
     if (type == SQLITE_NULL) return {};
     auto text = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(s, col)); };
+    auto bytes = [&] { return sqlite3_column_bytes(s, col); };
+    bool ok = false;
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Memo: {
         const char *t = text();
-        return QString::fromUtf8(t, sqlite3_column_bytes(s, col));
+        return QString::fromUtf8(t, bytes());
     }
     case FieldKind::Integer:
-    case FieldKind::AutoInc:
+    case FieldKind::AutoInc: {
         if (type == SQLITE_INTEGER) return qlonglong(sqlite3_column_int64(s, col));
-        if (type == SQLITE_FLOAT) {
-            const double d = sqlite3_column_double(s, col);
-            if (d == std::floor(d) && std::abs(d) < 9.2e18) return qlonglong(d);
-            return {};
-        }
-        if (type == SQLITE_TEXT) {
-            bool ok = false;
-            const qlonglong v = QByteArray(text(), sqlite3_column_bytes(s, col)).trimmed().toLongLong(&ok);
-            if (ok) return v;
-        }
-        return {};
-    case FieldKind::Float:
+        const double d = sqlite3_column_double(s, col);
+        if (type == SQLITE_FLOAT && d == std::floor(d) && std::abs(d) < 9.2e18) return qlonglong(d);
+        if (type != SQLITE_TEXT) return {};
+        const char *t = text();
+        const qlonglong v = QByteArray(t, bytes()).trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case FieldKind::Float: {
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(s, col);
-        if (type == SQLITE_TEXT) {
-            bool ok = false;
-            const double v = QByteArray(text(), sqlite3_column_bytes(s, col)).trimmed().toDouble(&ok);
-            if (ok) return v;
-        }
-        return {};
-    case FieldKind::Boolean:
+        if (type != SQLITE_TEXT) return {};
+        const char *t = text();
+        const double v = QByteArray(t, bytes()).trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case FieldKind::Boolean: {
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(s, col) != 0;
-        if (type == SQLITE_TEXT) {
-            const QByteArray t = QByteArray(text(), sqlite3_column_bytes(s, col)).trimmed().toLower();
-            if (t == "1" || t == "true" || t == "t" || t == "y") return true;
-            if (t == "0" || t == "false" || t == "f" || t == "n") return false;
-        }
+        if (type != SQLITE_TEXT) return {};
+        const char *t = text();
+        const QByteArray b = QByteArray(t, bytes()).trimmed().toLower();
+        if (b == "1" || b == "true" || b == "t" || b == "y") return true;
+        if (b == "0" || b == "false" || b == "f" || b == "n") return false;
         return {};
+    }
     case FieldKind::Date:
     case FieldKind::Time:
     case FieldKind::DateTime: {
         if (type != SQLITE_TEXT) return {};
         const char *t = text();
-        const int n = sqlite3_column_bytes(s, col);
+        const int n = bytes();
         if (kind == FieldKind::Date) {
             const QDate d = parseDate(t, n);
             return d.isValid() && (n == 10 || t[10] == 'T' || t[10] == ' ') ? QVariant(d) : QVariant();
@@ -413,7 +405,7 @@ QVariant SqliteBackend::decode(sqlite3_stmt *s, int col, FieldKind kind) const {
     case FieldKind::Graphic:
     case FieldKind::Blob: {
         const auto *b = static_cast<const char *>(sqlite3_column_blob(s, col));
-        return QByteArray(b, sqlite3_column_bytes(s, col));
+        return QByteArray(b, bytes());
     }
     }
     return {};
@@ -429,166 +421,172 @@ void SqliteBackend::decodeRow(sqlite3_stmt *s, Row &row) const {
 std::vector<Row> SqliteBackend::collect(sqlite3_stmt *s, bool reversed) {
     Resetter r{s};
     std::vector<Row> rows;
-    while (step(s) == SQLITE_ROW) {
-        rows.emplace_back();
-        decodeRow(s, rows.back());
-    }
+    while (step(s) == SQLITE_ROW) decodeRow(s, rows.emplace_back());
     if (reversed) std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
-// Values go in their stored forms; a value of another kind is converted or refused, never pasted.
+// Values go in their stored forms; one that cannot be converted to the field's kind is refused.
 void SqliteBackend::bind(sqlite3_stmt *s, int index, int field, const QVariant &v) {
-    if (!v.isValid() || v.isNull()) {
+    const int type = v.typeId();
+    const bool invalidTyped = (type == QMetaType::QDate && !v.toDate().isValid()) ||
+                              (type == QMetaType::QTime && !v.toTime().isValid()) ||
+                              (type == QMetaType::QDateTime && !v.toDateTime().isValid());
+    if (!v.isValid() || v.isNull() || invalidTyped) {
         sqlite3_bind_null(s, index);
         return;
     }
-    const FieldKind kind = fields_[field].kind;
-    const int type = v.typeId();
-    auto bindText = [&](const QByteArray &t) { sqlite3_bind_text(s, index, t.isNull() ? "" : t.constData(), int(t.size()), SQLITE_TRANSIENT); };
-    auto asText = [&] { return v.toString(); };
+    auto text = [&](const QByteArray &t) { sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT); };
     bool ok = true;
-    switch (kind) {
+    switch (fields_[field].kind) {
     case FieldKind::String:
     case FieldKind::Memo:
-        bindText(v.toString().toUtf8());
-        return;
+        return text(v.toString().toUtf8());
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
         const qlonglong i = v.toLongLong(&ok);
-        if (!ok) throw EngineError(msg::invalidInteger(asText()));
+        if (!ok) throw EngineError(msg::invalidInteger(v.toString()));
         sqlite3_bind_int64(s, index, i);
         return;
     }
     case FieldKind::Float: {
         const double d = v.toDouble(&ok);
-        if (!ok) throw EngineError(msg::invalidFloat(asText()));
+        if (!ok) throw EngineError(msg::invalidFloat(v.toString()));
         sqlite3_bind_double(s, index, d);
         return;
     }
     case FieldKind::Boolean:
-        if (type == QMetaType::QString) {
-            const QString t = asText().trimmed().toLower();
-            if (t != u"true" && t != u"false" && t != u"1" && t != u"0") throw EngineError(msg::invalidBoolean(asText()));
-        }
+        if (type == QMetaType::QString && !QStringList{u"true"_qs, u"false"_qs, u"1"_qs, u"0"_qs}.contains(v.toString().trimmed().toLower()))
+            throw EngineError(msg::invalidBoolean(v.toString()));
         sqlite3_bind_int(s, index, v.toBool() ? 1 : 0);
         return;
     case FieldKind::Date: {
-        const QDate d = type == QMetaType::QDate ? v.toDate()
-                        : type == QMetaType::QDateTime ? v.toDateTime().date()
-                                                       : QDate::fromString(asText().trimmed(), Qt::ISODate);
-        if (!d.isValid()) {
-            if (type == QMetaType::QDate) return void(sqlite3_bind_null(s, index));
-            throw EngineError(msg::invalidDate(asText()));
-        }
-        bindText(dateText(d));
-        return;
+        const QDate d = v.toDate();
+        if (!d.isValid()) throw EngineError(msg::invalidDate(v.toString()));
+        return text(dateText(d));
     }
     case FieldKind::Time: {
-        const QTime t = type == QMetaType::QTime ? v.toTime()
-                        : type == QMetaType::QDateTime ? v.toDateTime().time()
-                                                       : QTime::fromString(asText().trimmed(), Qt::ISODate);
-        if (!t.isValid()) {
-            if (type == QMetaType::QTime) return void(sqlite3_bind_null(s, index));
-            throw EngineError(msg::invalidTime(asText()));
-        }
-        bindText(timeText(t));
-        return;
+        const QTime t = v.toTime();
+        if (!t.isValid()) throw EngineError(msg::invalidTime(v.toString()));
+        return text(timeText(t));
     }
     case FieldKind::DateTime: {
-        const QDateTime dt = type == QMetaType::QDateTime ? v.toDateTime()
-                             : type == QMetaType::QDate   ? v.toDate().startOfDay()
-                                                          : QDateTime::fromString(asText().trimmed(), Qt::ISODate);
-        if (!dt.isValid()) {
-            if (type == QMetaType::QDateTime || type == QMetaType::QDate) return void(sqlite3_bind_null(s, index));
-            throw EngineError(msg::invalidDateTime(asText()));
-        }
-        bindText(dateText(dt.date()) + 'T' + timeText(dt.time()));
-        return;
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) throw EngineError(msg::invalidDateTime(v.toString()));
+        return text(dateText(dt.date()) + 'T' + timeText(dt.time()));
     }
     case FieldKind::Graphic:
     case FieldKind::Blob: {
         const QByteArray b = v.toByteArray();
-        if (b.isEmpty()) sqlite3_bind_zeroblob(s, index, 0);
+        if (b.isEmpty()) sqlite3_bind_zeroblob(s, index, 0);  // a null pointer would bind NULL
         else sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
     }
 }
 
-qint64 SqliteBackend::count() { return single(count_.get()); }
+// Another connection's commit moves data_version and makes what was learnt of the order stale.
+void SqliteBackend::checkOrder() {
+    const qint64 v = dataVersion();
+    if (v == order_.version) return;
+    order_ = Order{};
+    order_.version = v;
+}
+
+void SqliteBackend::ensureMarks() {
+    if (order_.marked) return;
+    sqlite3_stmt *s = use(keys_);
+    Resetter r{s};
+    order_.marks.clear();
+    qint64 n = 0;
+    for (; step(s) == SQLITE_ROW; ++n) {
+        order_.last = sqlite3_column_int64(s, 0);
+        if (n % kStride == 0) order_.marks.push_back(order_.last);
+    }
+    order_.count = n;
+    order_.marked = true;
+}
+
+qint64 SqliteBackend::count() {
+    checkOrder();
+    if (!order_.count) order_.count = single(use(count_));
+    return *order_.count;
+}
 
 std::vector<Row> SqliteBackend::readRange(qint64 offset, int n) {
     if (n <= 0 || offset < 0) return {};
-    sqlite3_bind_int(range_.get(), 1, n);
-    sqlite3_bind_int64(range_.get(), 2, offset);
-    return collect(range_.get());
+    RecordKey from = kMinKey;
+    if (offset >= kStride) {
+        checkOrder();
+        ensureMarks();
+        if (offset >= *order_.count) return {};
+        from = order_.marks[size_t(offset / kStride)];
+        offset %= kStride;
+    }
+    sqlite3_stmt *s = use(range_);
+    sqlite3_bind_int64(s, 1, from);
+    sqlite3_bind_int(s, 2, n);
+    sqlite3_bind_int64(s, 3, offset);
+    return collect(s);
 }
 
-// Bounds are inclusive so that the first and last possible rowids need no statement of their own.
 std::vector<Row> SqliteBackend::readAfter(std::optional<RecordKey> key, int n) {
-    if (n <= 0 || (key && *key == std::numeric_limits<qint64>::max())) return {};
-    sqlite3_bind_int64(after_.get(), 1, key ? *key + 1 : std::numeric_limits<qint64>::min());
-    sqlite3_bind_int(after_.get(), 2, n);
-    return collect(after_.get());
+    if (n <= 0 || (key && *key == kMaxKey)) return {};
+    sqlite3_stmt *s = use(after_);
+    sqlite3_bind_int64(s, 1, key ? *key + 1 : kMinKey);
+    sqlite3_bind_int(s, 2, n);
+    return collect(s);
 }
 
 std::vector<Row> SqliteBackend::readBefore(std::optional<RecordKey> key, int n) {
-    if (n <= 0 || (key && *key == std::numeric_limits<qint64>::min())) return {};
-    sqlite3_bind_int64(before_.get(), 1, key ? *key - 1 : std::numeric_limits<qint64>::max());
-    sqlite3_bind_int(before_.get(), 2, n);
-    return collect(before_.get(), true);
+    if (n <= 0 || (key && *key == kMinKey)) return {};
+    sqlite3_stmt *s = use(before_);
+    sqlite3_bind_int64(s, 1, key ? *key - 1 : kMaxKey);
+    sqlite3_bind_int(s, 2, n);
+    return collect(s, true);
 }
 
 std::optional<Row> SqliteBackend::read(RecordKey key) {
-    sqlite3_bind_int64(one_.get(), 1, key);
-    std::vector<Row> rows = collect(one_.get());
+    sqlite3_stmt *s = use(one_);
+    sqlite3_bind_int64(s, 1, key);
+    std::vector<Row> rows = collect(s);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
 qint64 SqliteBackend::positionOf(RecordKey key) {
-    sqlite3_bind_int64(exists_.get(), 1, key);
-    {
-        Resetter r{exists_.get()};
-        if (step(exists_.get()) != SQLITE_ROW) return -1;
-    }
-    sqlite3_bind_int64(before_count_.get(), 1, key);
-    return single(before_count_.get());
+    sqlite3_stmt *s = use(exists_);
+    sqlite3_bind_int64(s, 1, key);
+    if (single(s) == 0) return -1;
+    checkOrder();
+    ensureMarks();
+    const auto mark = std::upper_bound(order_.marks.begin(), order_.marks.end(), key) - 1;
+    s = use(countBetween_);
+    sqlite3_bind_int64(s, 1, *mark);
+    sqlite3_bind_int64(s, 2, key);
+    return (mark - order_.marks.begin()) * kStride + single(s);
 }
 
 // Text hints select ignoring ASCII case, so a filter that ignores case still sees all its
 // records; a text with other letters gets no pre-selection at all (NOCASE would miss them).
 void SqliteBackend::scan(const std::optional<FilterHint> &hint, const std::function<bool(const Row &)> &visit) {
-    std::unique_ptr<Stmt> temp;
-    sqlite3_stmt *s = nullptr;
-    const bool useHint = hint && hint->field >= 0 && hint->field < fields_.size();
-    const FieldKind kind = useHint ? fields_[hint->field].kind : FieldKind::Blob;
+    Stmt *stmt = &scanAll_;
+    const bool hinted = hint && hint->field >= 0 && hint->field < fields_.size();
+    const bool isNull = hinted && (!hint->value.isValid() || hint->value.isNull());
+    const FieldKind kind = hinted ? fields_[hint->field].kind : FieldKind::Blob;
     const bool isText = kind == FieldKind::String || kind == FieldKind::Memo;
-    const bool isNull = useHint && (!hint->value.isValid() || hint->value.isNull());
-    const QString text = isText && !isNull ? hint->value.toString() : QString();
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 128;
-    if (useHint && (!isText || ascii)) {
-        const QByteArray column = quoted(fields_[hint->field].name);
-        if (isNull) {
-            s = cached(hint->field * 8 + 0, select_ + " WHERE " + column + " IS NULL ORDER BY " + rowid_, temp);
-        } else {
-            const QByteArray cond = isText ? " = ? COLLATE NOCASE" : " = ?";
-            s = cached(hint->field * 8 + 1, select_ + " WHERE " + column + cond + " ORDER BY " + rowid_, temp);
-            Resetter r{s};
-            bind(s, 1, hint->field, hint->value);
-            r.s = nullptr;
-        }
-    } else {
-        s = scanAll_.get();
-        if (sqlite3_stmt_busy(s)) {
-            temp = std::make_unique<Stmt>();
-            if (temp->prepare(db_, select_ + " ORDER BY " + rowid_) != SQLITE_OK) fail(sqlite3_errcode(db_));
-            s = temp->get();
-        }
+    if (hinted && (isNull || !isText || isAscii(hint->value.toString()))) {
+        const QByteArray test = isNull ? " IS NULL" : isText ? " = ? COLLATE NOCASE" : " = ?";
+        stmt = &perField(hint->field, isNull ? 0 : 1, [&] {
+            return select_ + " WHERE " + quoted(fields_[hint->field].name) + test + " ORDER BY " + rowid_;
+        });
     }
+    // A visitor may scan again (another cursor's filter); the running statement is not disturbed.
+    std::unique_ptr<Stmt> spare;
+    sqlite3_stmt *s = use(*stmt);
+    if (sqlite3_stmt_busy(s)) s = use(*(spare = std::make_unique<Stmt>(stmt->sql)));
     Resetter r{s};
+    if (stmt != &scanAll_ && !isNull) bind(s, 1, hint->field, hint->value);
     Row row;
     while (step(s) == SQLITE_ROW) {
         decodeRow(s, row);
@@ -598,109 +596,114 @@ void SqliteBackend::scan(const std::optional<FilterHint> &hint, const std::funct
 
 std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value, bool ignoreCase) {
     if (field < 0 || field >= fields_.size()) return std::nullopt;
-    const QByteArray column = quoted(fields_[field].name);
-    const QByteArray head = "SELECT " + rowid_ + ", " + column + " FROM " + table_ + " WHERE " + column;
-    const QByteArray order = " ORDER BY " + rowid_;
-    std::unique_ptr<Stmt> temp;
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_stmt *s = cached(field * 8 + 2, head + " IS NULL" + order + " LIMIT 1", temp);
-        Resetter r{s};
-        if (step(s) == SQLITE_ROW) return sqlite3_column_int64(s, 0);
-        return std::nullopt;
-    }
+    const bool isNull = !value.isValid() || value.isNull();
     const FieldKind kind = fields_[field].kind;
-    if (!ignoreCase || (kind != FieldKind::String && kind != FieldKind::Memo)) {
-        sqlite3_stmt *s = cached(field * 8 + 3, head + " = ?" + order + " LIMIT 1", temp);
-        Resetter r{s};
-        bind(s, 1, field, value);
-        if (step(s) == SQLITE_ROW) return sqlite3_column_int64(s, 0);
-        return std::nullopt;
-    }
-    // NOCASE folds ASCII only; for other letters LIKE with '_' in their place pre-selects the
-    // candidates (a superset), and Qt's comparison decides in both cases.
     const QString wanted = value.toString();
-    bool ascii = true;
-    for (QChar c : wanted) ascii = ascii && c.unicode() < 128;
-    sqlite3_stmt *s = nullptr;
-    if (ascii) {
-        s = cached(field * 8 + 4, head + " = ? COLLATE NOCASE" + order, temp);
-        bind(s, 1, field, wanted);
-    } else {
-        s = cached(field * 8 + 5, head + " LIKE ? ESCAPE '\\'" + order, temp);
+    // NOCASE folds ASCII letters only; for others LIKE with '_' in their place pre-selects the
+    // candidates, and Qt's comparison decides in both cases.
+    enum { Null, Exact, NoCase, Like } how = isNull ? Null : !ignoreCase || (kind != FieldKind::String && kind != FieldKind::Memo) ? Exact
+                                                     : isAscii(wanted) ? NoCase : Like;
+    static const char *const tests[] = {" IS NULL", " = ?", " = ? COLLATE NOCASE", " LIKE ? ESCAPE '\\'"};
+    sqlite3_stmt *s = use(perField(field, 2 + how, [&] {
+        const QByteArray column = quoted(fields_[field].name);
+        return "SELECT " + rowid_ + ", " + column + " FROM " + table_ + " WHERE " + column + tests[how] + " ORDER BY " + rowid_;
+    }));
+    Resetter r{s};
+    if (how == Exact || how == NoCase) bind(s, 1, field, value);
+    if (how == Like) {
         QString pattern;
         for (int i = 0; i < wanted.size(); ++i) {
             const QChar c = wanted[i];
             if (c == u'%' || c == u'_' || c == u'\\') pattern += u'\\';
-            if (c.isHighSurrogate() && i + 1 < wanted.size()) ++i;
+            if (c.isHighSurrogate() && i + 1 < wanted.size()) ++i;  // '_' stands for a whole character
             pattern += c.unicode() < 128 ? c : QChar(u'_');
         }
         const QByteArray p = pattern.toUtf8();
         sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
     }
-    Resetter r{s};
     while (step(s) == SQLITE_ROW) {
+        if (how == Null || how == Exact) return sqlite3_column_int64(s, 0);
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-        const QString found = QString::fromUtf8(t, sqlite3_column_bytes(s, 1));
-        if (found.compare(wanted, Qt::CaseInsensitive) == 0) return sqlite3_column_int64(s, 0);
+        if (QString::fromUtf8(t, sqlite3_column_bytes(s, 1)).compare(wanted, Qt::CaseInsensitive) == 0)
+            return sqlite3_column_int64(s, 0);
     }
     return std::nullopt;
 }
 
-template <typename F> auto SqliteBackend::inTransaction(F &&work) {
+// One write in one transaction: on any failure it is rolled back and nothing has changed.
+// What is known of the order is kept when the write is plainly accounted for.
+template <typename F> void SqliteBackend::write(Effect effect, F &&work) {
+    checkOrder();
+    const qint64 before = sqlite3_total_changes64(db_);
     {
-        Resetter r{begin_.get()};
-        step(begin_.get(), true);
+        sqlite3_stmt *s = use(begin_);
+        Resetter r{s};
+        step(s, true);
     }
     try {
-        auto result = work();
-        Resetter r{commit_.get()};
-        step(commit_.get(), true);
-        return result;
+        const RecordKey key = work();
+        sqlite3_stmt *s = use(commit_);
+        Resetter r{s};
+        step(s, true);
+        if (sqlite3_total_changes64(db_) - before != 1) {
+            order_ = Order{};
+        } else if (effect == Effect::Insert && order_.count) {
+            if (order_.marked && key > order_.last) {
+                if (*order_.count % kStride == 0) order_.marks.push_back(key);
+                order_.last = key;
+            } else {
+                order_.marked = false;
+            }
+            ++*order_.count;
+        } else if (effect == Effect::Remove && order_.count) {
+            --*order_.count;
+            order_.marked = false;
+        }
     } catch (...) {
         // Some errors end the transaction by themselves; roll back only what is still open.
         if (!sqlite3_get_autocommit(db_)) {
-            sqlite3_step(rollback_.get());
-            sqlite3_reset(rollback_.get());
+            sqlite3_stmt *s = use(rollback_);
+            sqlite3_step(s);
+            sqlite3_reset(s);
         }
         throw;
     }
 }
 
 RecordKey SqliteBackend::insert(const QVector<QVariant> &values) {
-    sqlite3_stmt *s = insert_.get();
-    return inTransaction([&] {
+    RecordKey key = 0;
+    write(Effect::Insert, [&] {
+        sqlite3_stmt *s = use(insert_);
         Resetter r{s};
         for (int i = 0; i < written_.size(); ++i) bind(s, i + 1, written_[i], values.value(written_[i]));
         step(s, true);
-        return RecordKey(sqlite3_last_insert_rowid(db_));
+        return key = sqlite3_last_insert_rowid(db_);
     });
+    return key;
 }
 
 void SqliteBackend::update(RecordKey key, const QVector<QVariant> &values) {
-    sqlite3_stmt *s = update_.get();
-    inTransaction([&] {
+    write(Effect::Update, [&] {
+        sqlite3_stmt *s = use(update_);
         Resetter r{s};
         for (int i = 0; i < written_.size(); ++i) bind(s, i + 1, written_[i], values.value(written_[i]));
         sqlite3_bind_int64(s, int(written_.size()) + 1, key);
-        const int rc = step(s, true);
-        const bool gone = written_.isEmpty() ? rc != SQLITE_ROW : sqlite3_changes(db_) == 0;
-        if (gone) throw EngineError(msg::recordDeleted());
-        return 0;
+        const bool found = written_.isEmpty() ? step(s, true) == SQLITE_ROW : (step(s, true), sqlite3_changes(db_) > 0);
+        if (!found) throw EngineError(msg::recordDeleted());
+        return key;
     });
 }
 
 void SqliteBackend::remove(RecordKey key) {
-    sqlite3_stmt *s = delete_.get();
-    inTransaction([&] {
+    write(Effect::Remove, [&] {
+        sqlite3_stmt *s = use(delete_);
         Resetter r{s};
         sqlite3_bind_int64(s, 1, key);
         step(s, true);
         if (sqlite3_changes(db_) == 0) throw EngineError(msg::recordDeleted());
-        return 0;
+        return key;
     });
 }
-
-qint64 SqliteBackend::dataVersion() { return single(version_.get()); }
 
 // data_version moves only for commits made through other connections.
 bool SqliteBackend::changedElsewhere() {
@@ -710,13 +713,12 @@ bool SqliteBackend::changedElsewhere() {
     return changed;
 }
 
-// Nothing is cached but the statements; leave none holding a lock and take the file as it is now.
+// Nothing is kept but what is known of the order and the statements; leave none holding a lock.
 void SqliteBackend::reload() {
-    for (Stmt *s : {&count_, &after_, &before_, &range_, &one_, &exists_, &before_count_, &scanAll_})
-        sqlite3_reset(s->get());
-    for (auto &[slot, s] : byField_)
-        if (s) sqlite3_reset(s->get());
-    seenVersion_ = dataVersion();
+    order_ = Order{};
+    for (Stmt *s : {&count_, &after_, &before_, &range_, &one_, &exists_, &countBetween_, &keys_, &scanAll_})
+        sqlite3_reset(s->s);
+    for (auto &[slot, s] : byField_) sqlite3_reset(s.s);
 }
 
 }  // namespace
@@ -727,3 +729,4 @@ std::unique_ptr<TableBackend> openSqliteBackend(const QString &path, const QStri
 }
 
 }  // namespace dz
+
