@@ -99,7 +99,7 @@ void TForm8::FormCreate() {
 }
 
 void TForm8::placeFigures() {
-    const QRect frame = Bevel3->geometry().adjusted(6, 0, -4, 0);
+    const QRect frame = Bevel3->geometry().adjusted(6, 0, -3, 0);  // inside the frame's lines
     QFont font = Label8->font();
     Label8->move(24, 360);
     Label9->move(24, 376);

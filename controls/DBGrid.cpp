@@ -71,7 +71,7 @@ int DBGrid::defaultWidth(int column) const {
         case FieldKind::Blob: chars = 9; break;
         }
     }
-    const int text = fontMetrics().averageCharWidth() * chars + 8;
+    const int text = fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12;
     const QString title = model_->headerData(column, Qt::Horizontal).toString();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 2 * margin + 4;
@@ -105,7 +105,8 @@ void DBGrid::followCursor() {
     }
     const QModelIndex index = model_->index(row, std::clamp(column_, 0, columns - 1));
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
+    // A hidden grid has no real viewport yet; the view scrolls to its current row when shown.
+    if (isVisible()) scrollTo(index);
 }
 
 void DBGrid::moveToCell(int row, int column) {

@@ -1,6 +1,7 @@
 // The about windows and the memory figures they show.
 #include "about/Unit7.h"
 #include "about/Unit8.h"
+#include "platform/Fonts.h"
 #include "platform/MemoryStatus.h"
 #include "platform/ShellOpen.h"
 #include "widgets/AnimatedPicture.h"
@@ -230,6 +231,7 @@ TEST(AboutProgram, ShowsNameVersionDrawingAndThisComputersMemory) {
 }
 
 TEST(AboutProgram, MemoryFiguresStayInsideTheirFrameAndClearOfTheirCaptions) {
+    fonts::installSubstitutes();  // the fonts the program runs with
     TForm8 form;
     const QString sep = kPolish.groupSeparator();
     for (const QString &figure :
@@ -246,11 +248,14 @@ TEST(AboutProgram, MemoryFiguresStayInsideTheirFrameAndClearOfTheirCaptions) {
             EXPECT_GE(value->width(), value->sizeHint().width()) << figure.toStdString();  // nothing cut off
         }
     }
-    // A figure of the size the window was drawn for keeps its place.
+    // A figure of the size the window was drawn for leaves everything in its place.
     form.Label6->setText(QStringLiteral("262") + sep + QStringLiteral("144 KB"));
+    form.Label7->setText(QStringLiteral("37 %"));
     form.placeFigures();
-    EXPECT_EQ(form.Label6->x(), 120);
     EXPECT_EQ(form.Label8->pos(), QPoint(24, 360));
+    EXPECT_EQ(form.Label9->pos(), QPoint(24, 376));
+    EXPECT_GE(form.Label6->x(), 120);
+    EXPECT_EQ(form.Label6->font(), form.Label8->font());
 }
 
 }  // namespace

@@ -317,6 +317,45 @@ TEST_F(SqliteTest, NaturalOrderAndKeysetReadsAtTheEdges) {
     EXPECT_FALSE(b->read(15).has_value());
 }
 
+// Positions are remembered between calls; every kind of write must leave them true.
+TEST_F(SqliteTest, PositionsStayTrueThroughWrites) {
+    make(QStringLiteral("t.db"), QStringLiteral("CREATE TABLE t (a TEXT);"
+                                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                                "INSERT INTO t (rowid, a) SELECT i * 3, 'x' FROM n"));
+    const auto b = open(QStringLiteral("t.db"));
+    RawDb other(path(QStringLiteral("t.db")));
+    auto check = [&](const char *after) {
+        SCOPED_TRACE(after);
+        std::vector<qint64> expected;
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(other.db, "SELECT rowid FROM t ORDER BY rowid", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) expected.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        const qint64 n = qint64(expected.size());
+        ASSERT_EQ(b->count(), n);
+        for (qint64 p : {qint64(0), qint64(1), qint64(127), qint64(128), qint64(129), qint64(500), qint64(1000), n - 2, n - 1}) {
+            if (p < 0 || p >= n) continue;
+            EXPECT_EQ(b->positionOf(expected[size_t(p)]), p) << "position " << p;
+            const std::vector<qint64> want(expected.begin() + p, expected.begin() + std::min(n, p + 3));
+            EXPECT_EQ(keys(b->readRange(p, 3)), want) << "position " << p;
+        }
+        EXPECT_TRUE(b->readRange(n, 3).empty());
+    };
+    check("open");
+    for (int i = 0; i < 30; ++i) b->insert({QStringLiteral("new")});  // past position 1024, a stride boundary
+    check("own inserts across a stride");
+    b->remove(3 * 200);
+    check("own delete");
+    b->update(3 * 300, {QStringLiteral("changed")});
+    other.exec(QStringLiteral("INSERT INTO t (rowid, a) VALUES (1001, 'other'); DELETE FROM t WHERE rowid = 30"));
+    check("another program's writes");
+    other.exec(QStringLiteral("CREATE TRIGGER keep AFTER INSERT ON t WHEN new.a = 'roll' "
+                              "BEGIN DELETE FROM t WHERE rowid = (SELECT min(rowid) FROM t); END"));
+    check("a trigger made");
+    b->insert({QStringLiteral("roll")});
+    check("own insert that a trigger answered");
+}
+
 // Records shared by the locate and scan tests.
 class SqliteSearch : public SqliteTest, public ::testing::WithParamInterface<bool> {
 protected:

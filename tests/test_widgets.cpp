@@ -28,6 +28,7 @@ TEST(WidgetsScrollingPanel, EntersAtTheBottomMovesOnePixelPerStepAndStartsAgainO
     ScrollingPanel panel;
     panel.setLines({QStringLiteral("S P 9 Z Z Z"), QString(), QStringLiteral("VY 73 !")});
     panel.resize(137, 129);  // sized after the lines: the text still waits at the bottom
+    panel.show();
     ASSERT_FALSE(panel.isActive());
     const int h = panel.lineHeight();
     ASSERT_GT(h, 0);

@@ -14,7 +14,6 @@ ScrollingPanel::ScrollingPanel(QWidget *parent) : QFrame(parent) {
     timer_ = new QTimer(this);
     timer_->setInterval(kStepMs);
     connect(timer_, &QTimer::timeout, this, &ScrollingPanel::step);
-    offset_ = height();
     layoutLines();
 }
 
@@ -29,7 +28,6 @@ void ScrollingPanel::setLines(const QStringList &lines) {
         l->show();
     }
     moved_ = false;
-    offset_ = height();
     layoutLines();
 }
 
@@ -49,22 +47,20 @@ bool ScrollingPanel::isActive() const { return timer_->isActive(); }
 int ScrollingPanel::lineHeight() const { return fontMetrics().height(); }
 
 void ScrollingPanel::step() {
+    offset_ = offset() - 1;
     moved_ = true;
-    --offset_;
     if (offset_ + textHeight() <= 0) offset_ = height();
     text_->move(0, offset_);
 }
 
 void ScrollingPanel::layoutLines() {
     const int h = lineHeight();
-    text_->setGeometry(0, offset_, width(), textHeight());
+    text_->setGeometry(0, offset(), width(), textHeight());
     for (int i = 0; i < labels_.size(); ++i) labels_[i]->setGeometry(0, i * h, width(), h);
 }
 
 void ScrollingPanel::resizeEvent(QResizeEvent *event) {
     QFrame::resizeEvent(event);
-    // Before the first step the text waits just below the bottom edge, whatever the size.
-    if (!moved_) offset_ = height();
     layoutLines();
 }
 

@@ -30,7 +30,7 @@ public:
     // Moves the text one pixel up, or back to the bottom once it has all left the top.
     void step();
     // The top of the first line relative to the panel's top; the panel's height at the start.
-    int offset() const { return offset_; }
+    int offset() const { return moved_ ? offset_ : height(); }
     int lineHeight() const;
     int textHeight() const { return lineHeight() * int(labels_.size()); }
 
@@ -45,7 +45,8 @@ private:
     QList<QLabel *> labels_;
     QTimer *timer_;
     int offset_ = 0;
-    bool moved_ = false;  // no step yet since the lines were set
+    // Before the first step the text waits just below the bottom edge, whatever the size.
+    bool moved_ = false;
 };
 
 }  // namespace dz
