@@ -68,6 +68,12 @@ TEST_F(LogWindow, CommandsOpenTheirWindowsModallyOnTheRightPage) {
     EXPECT_EQ(modalOpenedBy([] { Form3->ToolButton5->click(); }), QStringLiteral("PagesDlg"));
 }
 
+TEST_F(LogWindow, TheSearchBoxHasTheFocusWhenTheWindowIsFirstShown) {
+    Form3->activateWindow();
+    QApplication::setActiveWindow(Form3);
+    EXPECT_EQ(Form3->focusWidget(), Form3->Edit1);
+}
+
 TEST_F(LogWindow, HelpAsksTheDesktopToOpenTheHelpFileAndChangesNothing) {
     QList<QUrl> opened;
     const auto old = shell::setOpener([&](const QUrl &u) { opened << u; });

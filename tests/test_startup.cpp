@@ -10,7 +10,10 @@
 #include "log/Unit3.h"
 #include "station/Unit4.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace dz;
@@ -92,3 +95,11 @@ TEST(Startup, TheErrorBoxEndsItsTextWithAFullStop) {
 }
 
 }  // namespace
+
+TEST(Startup, QtsOwnDialogsSpeakPolish) {
+    app::prepare(*qApp);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("x"), QStringLiteral("y"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Tak"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Anuluj"));
+}
