@@ -39,6 +39,15 @@ struct EndWatch : QObject {
     }
 };
 
+// From now on the log file refuses every change to a saved QSO, as a locked file would.
+void refuseUpdates(const TempTables &tables) {
+    sqlite3 *db = nullptr;
+    sqlite3_open(tables.path(QStringLiteral("dane/dazudadu.db")).toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON dazudadu BEGIN SELECT RAISE(ABORT, 'zablokowane'); END",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 struct LogWindow : ProgramFixture {
     LogWindow() { Form3->show(); }
 };
@@ -227,11 +236,7 @@ TEST_F(LogWindow, TheCloseQuestionSavesDropsOrCancels) {
 }
 
 TEST_F(LogWindow, AFailedPostOnYesKeepsTheWindowOpen) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(tables.path(QStringLiteral("dane/dazudadu.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON dazudadu BEGIN SELECT RAISE(ABORT, 'zablokowane'); END",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    refuseUpdates(tables);
     EndWatch watch;
     Form3->Table1->first();
     Form3->Table1->edit();
@@ -326,11 +331,7 @@ TEST_F(LogWindow, RecordsPostedUnderTheFilterStayOnlyWithTheSearchedCallSign) {
 }
 
 TEST_F(LogWindow, ASearchWhosePendingPostFailsStopsThere) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(tables.path(QStringLiteral("dane/dazudadu.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON dazudadu BEGIN SELECT RAISE(ABORT, 'zablokowane'); END",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    refuseUpdates(tables);
     Cursor &t = *Form3->Table1;
     t.moveTo(3);
     t.edit();
