@@ -100,29 +100,33 @@ void TForm8::FormCreate() {
 
 void TForm8::placeFigures() {
     const QRect frame = Bevel3->geometry().adjusted(6, 0, -3, 0);  // inside the frame's lines
+    const int limit = frame.right() + 1;
     QFont font = Label8->font();
     Label8->move(24, 360);
     Label9->move(24, 376);
-    Label6->setFont(font);
-    Label7->setFont(font);
-    Label6->adjustSize();
-    Label7->adjustSize();
-    const auto captionsEnd = [this] { return std::max(Label8->geometry().right(), Label9->geometry().right()) + 4; };
+    const auto setFigureFont = [this](const QFont &f) {
+        for (QLabel *figure : {Label6, Label7}) {
+            figure->setFont(f);
+            figure->adjustSize();
+        }
+    };
+    setFigureFont(font);
+    const auto captionsEnd = [this] { return std::max(Label8->geometry().right(), Label9->geometry().right()) + 3; };
     const auto figuresWidth = [this] { return std::max(Label6->width(), Label7->width()); };
     int left = std::max(120, captionsEnd());
-    if (left + figuresWidth() > frame.right() + 1) {
-        // Today's memory sizes run past the frame: captions to the frame's left edge, the figures
-        // against its right edge, in a smaller font only when even that is not enough.
-        Label8->move(frame.left(), 360);
-        Label9->move(frame.left(), 376);
-        while (frame.right() + 1 - figuresWidth() < captionsEnd() && font.pixelSize() > 8) {
-            font.setPixelSize(font.pixelSize() - 1);
-            Label6->setFont(font);
-            Label7->setFont(font);
-            Label6->adjustSize();
-            Label7->adjustSize();
+    if (left + figuresWidth() > limit) {
+        // Today's memory sizes run past the frame: the figures against its right edge; if they
+        // then meet the captions, the captions to its left edge, and a smaller font only when even
+        // that is not enough.
+        if (limit - figuresWidth() < captionsEnd()) {
+            Label8->move(frame.left(), 360);
+            Label9->move(frame.left(), 376);
         }
-        left = std::max(captionsEnd(), frame.right() + 1 - figuresWidth());
+        while (limit - figuresWidth() < captionsEnd() && font.pixelSize() > 8) {
+            font.setPixelSize(font.pixelSize() - 1);
+            setFigureFont(font);
+        }
+        left = std::max(captionsEnd(), limit - figuresWidth());
     }
     // On the captions' baselines, whatever the figures' font.
     const int lift = Label8->fontMetrics().ascent() - Label6->fontMetrics().ascent();

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "platform/Fonts.h"
+
 #include <gtest/gtest.h>
 
 // One application object for every test; windows need it, the engine's conversions use its locale.
@@ -9,6 +11,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
+    dz::fonts::installSubstitutes();  // as the program does, so layouts measure alike
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
