@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
+#include <optional>
+
 namespace dz {
 
 bool confirmRecordDelete(QWidget *parent) {
@@ -120,21 +122,14 @@ void DBGrid::moveToCell(int row, int column) {
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
     if (following_ || !current.isValid()) return;
-    // Whatever moved the view's current cell (keys, the row header) moves the cursor.
+    // Whatever moved the view's current cell (a click on a cell or on the row header) moves the cursor.
     moveToCell(current.row(), current.column());
 }
 
-void DBGrid::mousePressEvent(QMouseEvent *event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid()) {
-        QTableView::mousePressEvent(event);
-        return;
-    }
-    // Handled here rather than by the view, whose press would select the clicked row even when
-    // the cursor refused to move there.
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton) moveToCell(index.row(), index.column());
-    event->accept();
+QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &, const QEvent *) const {
+    // The view never selects by itself: it would select a clicked row even when the cursor refused
+    // to move there. followCursor() selects the current record's row.
+    return QItemSelectionModel::NoUpdate;
 }
 
 void DBGrid::mouseMoveEvent(QMouseEvent *event) {
@@ -170,6 +165,26 @@ void DBGrid::keyPressEvent(QKeyEvent *event) {
             else if (!forward && row > 0) --row, col = last;
             moveToCell(row, col);
         }
+        event->accept();
+        return;
+    }
+    const auto cursorAction = [key]() -> std::optional<CursorAction> {
+        switch (key) {
+        case Qt::Key_Up: return MoveUp;
+        case Qt::Key_Down: return MoveDown;
+        case Qt::Key_Left: return MoveLeft;
+        case Qt::Key_Right: return MoveRight;
+        case Qt::Key_Home: return MoveHome;
+        case Qt::Key_End: return MoveEnd;
+        case Qt::Key_PageUp: return MovePageUp;
+        case Qt::Key_PageDown: return MovePageDown;
+        default: return std::nullopt;
+        }
+    };
+    if (const auto action = cursorAction()) {
+        // Keys that move in the view move the cursor first; the grid then follows it.
+        const QModelIndex target = moveCursor(*action, event->modifiers());
+        if (target.isValid()) moveToCell(target.row(), target.column());
         event->accept();
         return;
     }

@@ -98,6 +98,16 @@ void clickRow(DBGrid &grid, int row, int column = 1) {
     QApplication::sendEvent(grid.viewport(), &up);
 }
 
+void clickRowHeader(DBGrid &grid, int row) {
+    QHeaderView *header = grid.verticalHeader();
+    const QPoint at(header->width() / 2, header->sectionViewportPosition(row) + header->sectionSize(row) / 2);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    }
+}
+
 int selectedRow(const DBGrid &grid) {
     const auto rows = grid.selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.front().row() : -1;
@@ -201,6 +211,7 @@ TEST_F(GridTest, TypingIntoTheGridChangesNothing) {
     EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable);
     grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));  // in the call column, where a letter could find "SQ3CCC"
     for (const QChar ch : QStringLiteral("SQ3x 1")) press(&grid, ch.toUpper().unicode(), Qt::NoModifier, ch);
     for (const int key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Space})
         press(&grid, key);
@@ -218,6 +229,9 @@ TEST_F(GridTest, ClicksAndKeysMoveTheCursorAndARefusedMoveStaysPut) {
     EXPECT_EQ(selectedRow(grid), 2);
     press(&grid, Qt::Key_Down);
     EXPECT_EQ(c->recNo(), 3);
+    clickRowHeader(grid, 1);
+    EXPECT_EQ(c->recNo(), 1);
+    EXPECT_EQ(selectedRow(grid), 1);
     c->first();
     EXPECT_EQ(selectedRow(grid), 0);  // the grid follows moves made elsewhere
 
@@ -391,6 +405,7 @@ TEST_F(NavigatorTest, EachButtonDoesItsOperation) {
         qint64 recNo;
         Cursor::State state;
         qint64 count;
+        const char *qthOfSecond;  // what the file holds for the second record afterwards
     };
     const auto at = [](qint64 pos) { return [pos](Cursor &c) { c.moveTo(pos); }; };
     const auto edited = [](Cursor &c) {
@@ -398,17 +413,18 @@ TEST_F(NavigatorTest, EachButtonDoesItsOperation) {
         c.edit();
         c.setValue(kQth, QStringLiteral("Gdańsk"));
     };
+    using N = DBNavigator;
     using S = Cursor::State;
     const Case cases[] = {
-        {DBNavigator::First, at(2), 0, S::Browse, 3},  {DBNavigator::Prior, at(2), 1, S::Browse, 3},
-        {DBNavigator::Next, at(0), 1, S::Browse, 3},   {DBNavigator::Last, at(0), 2, S::Browse, 3},
-        {DBNavigator::Insert, at(1), 1, S::Insert, 4}, {DBNavigator::Edit, at(1), 1, S::Edit, 3},
-        {DBNavigator::Post, edited, 1, S::Browse, 3},  {DBNavigator::Cancel, edited, 1, S::Browse, 3},
-        {DBNavigator::Refresh, at(2), 2, S::Browse, 3}, {DBNavigator::Delete, at(1), 1, S::Browse, 2},
-        {DBNavigator::Next, edited, 2, S::Browse, 3},  // a move posts
+        {N::First, at(2), 0, S::Browse, 3, ""},        {N::Prior, at(2), 1, S::Browse, 3, ""},
+        {N::Next, at(0), 1, S::Browse, 3, ""},         {N::Last, at(0), 2, S::Browse, 3, ""},
+        {N::Insert, at(1), 1, S::Insert, 4, ""},       {N::Edit, at(1), 1, S::Edit, 3, ""},
+        {N::Post, edited, 1, S::Browse, 3, "Gdańsk"},  {N::Cancel, edited, 1, S::Browse, 3, ""},
+        {N::Refresh, at(2), 2, S::Browse, 3, ""},      {N::Delete, at(1), 1, S::Browse, 2, ""},
+        {N::Next, edited, 2, S::Browse, 3, "Gdańsk"},  // a move posts
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE(DBNavigator::objectNameOf(k.button).toStdString());
+        SCOPED_TRACE(N::objectNameOf(k.button).toStdString() + " to " + std::to_string(k.recNo));
         TempTables fresh;
         auto cursor = fresh.open(tables::log());
         fillLog(fresh.path(tables::log().fileName), 3);
@@ -421,12 +437,13 @@ TEST_F(NavigatorTest, EachButtonDoesItsOperation) {
         EXPECT_EQ(cursor->recNo(), k.recNo);
         EXPECT_EQ(cursor->state(), k.state);
         EXPECT_EQ(cursor->recordCount(), k.count);
-        EXPECT_EQ(boxes.asked.size(), k.button == DBNavigator::Delete ? 1 : 0);
-        cursor->moveTo(1);
-        const bool posted = k.button == DBNavigator::Post || k.button == DBNavigator::Next;
-        EXPECT_EQ(cursor->value(kQth).toString(), posted ? QStringLiteral("Gdańsk") : QString());
+        EXPECT_EQ(boxes.asked.size(), k.button == N::Delete ? 1 : 0);
         EXPECT_TRUE(boxes.errors.isEmpty());
         source.setDataSet(nullptr);
+        cursor.reset();
+        auto reread = fresh.open(tables::log());
+        reread->moveTo(1);
+        EXPECT_EQ(reread->value(kQth).toString(), QString::fromUtf8(k.qthOfSecond));
     }
 }
 
