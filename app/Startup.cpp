@@ -54,6 +54,7 @@ const std::vector<WindowEntry> &windowTable() {
 // Windows made before the station data window show its record; link them once it exists.
 void linkForms() {
     Form1->linkStation(Form4->DataSource1);
+    Form2->linkStation(Form4->DataSource1);
     Form3->linkStation(Form4->DataSource1);
 }
 
@@ -63,6 +64,8 @@ void prepare(QApplication &app) {
     app.setApplicationName(QStringLiteral("Dazudadu"));
     app.setApplicationDisplayName(QStringLiteral("Dazudadu"));
     app.setQuitOnLastWindowClosed(false);  // only closing the start screen ends the program
+    // Dates and times follow the system's formats; a system with no locale set gets Polish ones.
+    if (QLocale::system().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     fonts::installSubstitutes();
     app.setFont(fonts::windowFont());
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

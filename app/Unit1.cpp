@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 
 TForm1 *Form1 = nullptr;
 
@@ -130,7 +131,7 @@ void TForm1::showEvent(QShowEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    // The main window: closing it, shown or hidden, ends the program.
+    // The main window: closing it, shown or hidden, ends the program (its event loop, when one runs).
     event->accept();
-    QCoreApplication::exit(0);
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }

@@ -10,6 +10,7 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, binding_, &TextBinding::changed);
     connect(this, &QLineEdit::editingFinished, binding_, &TextBinding::commit);
     connect(binding_, &TextBinding::fieldBound, this, &DBEdit::fitWidth);
+    binding_->onLoaded = [this] { setCursorPosition(0); };  // a long value shows from its start
 }
 
 void DBEdit::fitWidth() {
@@ -24,6 +25,7 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent) {
     binding_ = new TextBinding(
         this, [edit] { return edit->text(); },
         [this](const QString &t) { setEditText(t); });
+    binding_->onLoaded = [edit] { edit->setCursorPosition(0); };
     connect(edit, &QLineEdit::textEdited, binding_, &TextBinding::typed);
     connect(edit, &QLineEdit::textChanged, binding_, &TextBinding::changed);
     connect(edit, &QLineEdit::editingFinished, binding_, &TextBinding::commit);

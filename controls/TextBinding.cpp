@@ -30,7 +30,10 @@ void TextBinding::hook() {
 void TextBinding::load() {
     const QString text = link_->text();
     loading_ = true;
-    if (get_() != text) set_(text);
+    if (get_() != text) {
+        set_(text);
+        if (onLoaded) onLoaded();
+    }
     loading_ = false;
     modified_ = false;
 }

@@ -24,6 +24,8 @@ public:
     void setUpperCase(bool on) { upper_ = on; }
     bool upperCase() const { return upper_; }
     bool isModified() const { return modified_; }
+    // Called after the control was given the field's text (not the operator's).
+    std::function<void()> onLoaded;
 
     // The operator is about to type: put the cursor into editing first, so the control keeps its
     // place in the text. False when the control must not change.

@@ -3,11 +3,9 @@
 #include "data/EngineError.h"
 #include "data/TableDefs.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <sqlite3.h>
 
@@ -25,7 +23,9 @@ constexpr qint64 kMinKey = std::numeric_limits<qint64>::min();
 constexpr qint64 kMaxKey = std::numeric_limits<qint64>::max();
 // Every kStride-th rowid of the natural order is remembered, so that finding a position counts
 // at most kStride rows instead of all that precede it (tens of milliseconds in a million).
-constexpr qint64 kStride = 128;
+constexpr qint64 kStride = 64;
+// A record this close to the end is placed by counting back from the end: a log grows there.
+constexpr qint64 kNearEnd = 256;
 
 QString lockedWhy() { return QStringLiteral("the file is locked by another program"); }
 
@@ -47,11 +47,11 @@ struct Stmt {
     sqlite3_stmt *s = nullptr;
 };
 
-// A statement left stepping would keep the file's read lock, so every use ends with a reset.
+// A statement left stepping would keep the file's read lock, so every use ends with a reset;
+// clearing lets go of copies of bound values (a photo can be large).
 struct Resetter {
     sqlite3_stmt *s;
     ~Resetter() {
-        if (!s) return;
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
     }
@@ -108,47 +108,34 @@ QByteArray timeText(const QTime &t) {
     return QByteArray(buf, n);
 }
 
-// Kind and width from a declared column type. Exact names first, then SQLite's own affinity
-// rules, so a type written by another tool still lands on the closest kind.
+// Kind and width from a declared column type: the program's own names first ("MEMO TEXT" by its
+// first word, which gives it text affinity), then SQLite's affinity rules for other tools' types.
 FieldDef fieldFromDecl(const QString &name, const QString &declared, bool rowidAlias, bool notNull) {
-    FieldDef f{name, FieldKind::Blob, 0, notNull};
+    using K = FieldKind;
+    static const std::pair<const char *, FieldKind> names[] = {
+        {"VARCHAR", K::String},     {"CHAR", K::String},   {"NVARCHAR", K::String},  {"CHARACTER", K::String},
+        {"TEXT", K::String},        {"INTEGER", K::Integer}, {"INT", K::Integer},    {"BIGINT", K::Integer},
+        {"SMALLINT", K::Integer},   {"REAL", K::Float},    {"FLOAT", K::Float},      {"DOUBLE", K::Float},
+        {"NUMERIC", K::Float},      {"DECIMAL", K::Float}, {"DATE", K::Date},        {"TIME", K::Time},
+        {"DATETIME", K::DateTime},  {"TIMESTAMP", K::DateTime}, {"BOOLEAN", K::Boolean}, {"BOOL", K::Boolean},
+        {"LOGICAL", K::Boolean},    {"MEMO", K::Memo},     {"GRAPHIC", K::Graphic},  {"BLOB", K::Blob},
+        {"", K::Blob}};
     const QByteArray decl = declared.trimmed().toUpper().toUtf8();
     const int paren = decl.indexOf('(');
     const QByteArray base = (paren < 0 ? decl : decl.left(paren)).trimmed();
-    int width = -1;
-    if (paren >= 0) {
-        bool ok = false;
-        const int w = decl.mid(paren + 1).split(')').front().split(',').front().trimmed().toInt(&ok);
-        if (ok && w > 0) width = w;
-    }
-    auto set = [&](FieldKind k, int size = 0) {
-        f.kind = k;
-        f.size = size;
-        return true;
-    };
-    auto exact = [&](const QByteArray &w) {
-        if (w == "VARCHAR" || w == "CHAR" || w == "NVARCHAR" || w == "CHARACTER")
-            return set(FieldKind::String, width > 0 ? width : 255);
-        if (w == "TEXT") return set(FieldKind::String, 255);
-        if (w == "INTEGER") return set(rowidAlias ? FieldKind::AutoInc : FieldKind::Integer);
-        if (w == "INT" || w == "BIGINT" || w == "SMALLINT") return set(FieldKind::Integer);
-        if (w == "REAL" || w == "FLOAT" || w == "DOUBLE" || w == "NUMERIC" || w == "DECIMAL") return set(FieldKind::Float);
-        if (w == "DATE") return set(FieldKind::Date);
-        if (w == "TIME") return set(FieldKind::Time);
-        if (w == "DATETIME" || w == "TIMESTAMP") return set(FieldKind::DateTime);
-        if (w == "BOOLEAN" || w == "BOOL" || w == "LOGICAL") return set(FieldKind::Boolean);
-        if (w == "MEMO") return set(FieldKind::Memo);
-        if (w == "GRAPHIC") return set(FieldKind::Graphic);
-        if (w == "BLOB" || w.isEmpty()) return set(FieldKind::Blob);
-        return false;
-    };
-    // "MEMO TEXT" names the kind by its first word and gives the column text affinity.
-    if (exact(base) || exact(base.split(' ').front())) return f;
-    if (base.contains("INT")) set(FieldKind::Integer);
-    else if (base.contains("CHAR") || base.contains("CLOB") || base.contains("TEXT")) set(FieldKind::String, width > 0 ? width : 255);
-    else if (base.contains("BLOB")) set(FieldKind::Blob);
-    else set(FieldKind::Float);
-    return f;
+    bool ok = false;
+    const int width = paren < 0 ? 0 : decl.mid(paren + 1).split(')').front().split(',').front().trimmed().toInt(&ok);
+    std::optional<FieldKind> kind;
+    for (const QByteArray &word : {base, base.split(' ').front()})
+        for (const auto &[n, k] : names)
+            if (!kind && word == n) kind = k;
+    if (!kind)
+        kind = base.contains("INT") ? K::Integer
+               : base.contains("CHAR") || base.contains("CLOB") || base.contains("TEXT") ? K::String
+               : base.contains("BLOB") ? K::Blob : K::Float;
+    if (*kind == K::Integer && rowidAlias) kind = K::AutoInc;
+    const int size = *kind != K::String ? 0 : base != "TEXT" && ok && width > 0 ? width : 255;
+    return {name, *kind, size, notNull};
 }
 
 // Closed last, after every statement member has been finalized.
@@ -191,7 +178,7 @@ private:
     void bind(sqlite3_stmt *s, int index, int field, const QVariant &v);
     qint64 dataVersion() { return single(use(version_)); }
     void checkOrder();
-    void ensureMarks();
+    void extendMarks(std::optional<RecordKey> key, qint64 position);
     enum class Effect { Insert, Update, Remove };
     template <typename F> void write(Effect effect, F &&work);
 
@@ -203,7 +190,7 @@ private:
     QByteArray table_;      // quoted table name
     QByteArray rowid_;      // a name of the rowid that no column shadows
     QByteArray select_;     // SELECT <rowid>, <every column> FROM <table>
-    Stmt count_, after_, before_, range_, one_, exists_, countBetween_, keys_, scanAll_;
+    Stmt count_, after_, before_, range_, one_, position_, fromEnd_, keys_, scanAll_;
     Stmt insert_, update_, delete_, begin_, commit_, rollback_, version_;
     std::map<std::pair<int, int>, Stmt> byField_;  // locate and hint statements
     qint64 seenVersion_ = 0;
@@ -212,9 +199,9 @@ private:
     struct Order {
         qint64 version = -1;
         std::optional<qint64> count;
-        bool marked = false;
-        std::vector<RecordKey> marks;  // the rowids at positions 0, kStride, 2 * kStride, ...
-        RecordKey last = 0;            // the greatest rowid, once marked
+        std::vector<RecordKey> marks;  // the rowids at positions 0, kStride, 2 * kStride, ... so far
+        bool complete = false;         // the marks reach the end of the table
+        RecordKey last = 0;            // the greatest rowid, once complete
     } order_;
 };
 
@@ -230,7 +217,8 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &conn_.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = conn_.db;
-    if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN) openFailed(QStringLiteral("the file cannot be read (permission denied)"));
+    if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN)
+        openFailed(QStringLiteral("the file cannot be read (permission denied)"));
     if (rc != SQLITE_OK) openFailed(QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(db_, 2000);
 
@@ -248,7 +236,9 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
             rc = SQLITE_OK;
         }
         if (isBusy(rc)) openFailed(lockedWhy());
-        if (rc != SQLITE_DONE) openFailed(QStringLiteral("not an SQLite database"));
+        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+            openFailed(QStringLiteral("not an SQLite database"));
+        if (rc != SQLITE_DONE) openFailed(QString::fromUtf8(sqlite3_errmsg(db_)));
     }
     if (tableName.isEmpty()) openFailed(QStringLiteral("no table '%1' in the file").arg(wanted));
     table_ = quoted(tableName);
@@ -260,7 +250,8 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
         Stmt info;
         rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(" + table_ + ")", -1, &info.s, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(info.s)) == SQLITE_ROW) {
-            columns.push_back({text(info.s, 1), text(info.s, 2), sqlite3_column_int(info.s, 3) != 0, sqlite3_column_int(info.s, 5)});
+            columns.push_back(
+                {text(info.s, 1), text(info.s, 2), sqlite3_column_int(info.s, 3) != 0, sqlite3_column_int(info.s, 5)});
             pkColumns += columns.back().pk > 0;
             rc = SQLITE_OK;
         }
@@ -269,7 +260,8 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     QByteArray columnList, names, marks, sets;
     for (const Column &c : columns) {
         // Only a lone column declared exactly INTEGER PRIMARY KEY is the rowid itself.
-        const bool alias = pkColumns == 1 && c.pk == 1 && c.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+        const bool alias =
+            pkColumns == 1 && c.pk == 1 && c.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
         fields_.push_back(fieldFromDecl(c.name, c.type, alias, c.notNull));
         columnList += ", " + quoted(c.name);
         if (fields_.back().kind == FieldKind::AutoInc) continue;
@@ -283,7 +275,8 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
         QStringList missing;
         for (const FieldDef &f : def->fields)
             if (findField(fields_, f.name) < 0) missing << f.name;
-        if (!missing.isEmpty()) openFailed(QStringLiteral("missing fields: %1").arg(missing.join(QStringLiteral(", "))));
+        if (!missing.isEmpty())
+            openFailed(QStringLiteral("missing fields: %1").arg(missing.join(QStringLiteral(", "))));
     }
     for (const char *name : {"rowid", "_rowid_", "oid"})
         if (rowid_.isEmpty() && findField(fields_, QString::fromLatin1(name)) < 0) rowid_ = name;
@@ -300,12 +293,15 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     one_.sql = select_ + where + " = ?";
     scanAll_.sql = select_ + order;
     count_.sql = "SELECT count(*) FROM " + table_;
-    exists_.sql = "SELECT 1 FROM " + table_ + where + " = ?";
-    countBetween_.sql = "SELECT count(*) FROM " + table_ + where + " >= ? AND " + rowid_ + " < ?";
-    keys_.sql = "SELECT " + rowid_ + " FROM " + table_ + order;
+    position_.sql = "SELECT count(*), EXISTS (SELECT 1 FROM " + table_ + where + " = ?2) FROM " + table_ + where +
+                    " >= ?1 AND " + rowid_ + " < ?2";
+    fromEnd_.sql = "SELECT (SELECT count(*) FROM (SELECT 1 FROM " + table_ + where + " > ?1 LIMIT ?2)), " +
+                   "EXISTS (SELECT 1 FROM " + table_ + where + " = ?1)";
+    keys_.sql = "SELECT " + rowid_ + " FROM " + table_ + where + " >= ?" + order;
     insert_.sql = names.isEmpty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
                                   : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
-    update_.sql = sets.isEmpty() ? exists_.sql : "UPDATE " + table_ + " SET " + sets + where + " = ?";
+    update_.sql = sets.isEmpty() ? "SELECT 1 FROM " + table_ + where + " = ?"
+                                 : "UPDATE " + table_ + " SET " + sets + where + " = ?";
     delete_.sql = "DELETE FROM " + table_ + where + " = ?";
     begin_.sql = "BEGIN IMMEDIATE";
     commit_.sql = "COMMIT";
@@ -316,7 +312,8 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
 
 void SqliteBackend::fail(int rc, bool writing) {
     if (isBusy(rc))
-        throw EngineError(QStringLiteral("Cannot %1 table '%2': %3").arg(writing ? u"write to" : u"read", display_, lockedWhy()));
+        throw EngineError(
+            QStringLiteral("Cannot %1 table '%2': %3").arg(writing ? u"write to" : u"read", display_, lockedWhy()));
     const int ext = sqlite3_extended_errcode(db_);
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
         throw EngineError(msg::keyViolation());
@@ -324,7 +321,8 @@ void SqliteBackend::fail(int rc, bool writing) {
 }
 
 sqlite3_stmt *SqliteBackend::use(Stmt &s) {
-    if (!s.s && sqlite3_prepare_v3(db_, s.sql.constData(), int(s.sql.size()), SQLITE_PREPARE_PERSISTENT, &s.s, nullptr) != SQLITE_OK)
+    const unsigned keep = SQLITE_PREPARE_PERSISTENT;
+    if (!s.s && sqlite3_prepare_v3(db_, s.sql.constData(), int(s.sql.size()), keep, &s.s, nullptr) != SQLITE_OK)
         fail(sqlite3_errcode(db_));
     return s.s;
 }
@@ -350,62 +348,50 @@ qint64 SqliteBackend::single(sqlite3_stmt *s) {
 QVariant SqliteBackend::decode(sqlite3_stmt *s, int col, FieldKind kind) const {
     const int type = sqlite3_column_type(s, col);
     if (type == SQLITE_NULL) return {};
-    auto text = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(s, col)); };
-    auto bytes = [&] { return sqlite3_column_bytes(s, col); };
+    const bool binary = kind == FieldKind::Graphic || kind == FieldKind::Blob;
+    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && kind != FieldKind::String && kind != FieldKind::Memo) {
+        const bool integer = kind == FieldKind::Integer || kind == FieldKind::AutoInc;
+        if (integer && type == SQLITE_INTEGER) return qlonglong(sqlite3_column_int64(s, col));
+        const double d = sqlite3_column_double(s, col);
+        if (kind == FieldKind::Float) return d;
+        if (kind == FieldKind::Boolean) return d != 0;
+        if (integer && d == std::floor(d) && std::abs(d) < 9.2e18) return qlonglong(d);
+        return {};
+    }
+    // Text as stored (a number in a text field as SQLite writes it); bytes for pictures and blobs.
+    const char *t = binary ? static_cast<const char *>(sqlite3_column_blob(s, col))
+                           : reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+    const int n = sqlite3_column_bytes(s, col);
     bool ok = false;
     switch (kind) {
     case FieldKind::String:
-    case FieldKind::Memo: {
-        const char *t = text();
-        return QString::fromUtf8(t, bytes());
-    }
+    case FieldKind::Memo: return QString::fromUtf8(t, n);
+    case FieldKind::Graphic:
+    case FieldKind::Blob: return QByteArray(t, n);
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
-        if (type == SQLITE_INTEGER) return qlonglong(sqlite3_column_int64(s, col));
-        const double d = sqlite3_column_double(s, col);
-        if (type == SQLITE_FLOAT && d == std::floor(d) && std::abs(d) < 9.2e18) return qlonglong(d);
-        if (type != SQLITE_TEXT) return {};
-        const char *t = text();
-        const qlonglong v = QByteArray(t, bytes()).trimmed().toLongLong(&ok);
+        const qlonglong v = QByteArray(t, n).trimmed().toLongLong(&ok);
         return ok ? QVariant(v) : QVariant();
     }
     case FieldKind::Float: {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(s, col);
-        if (type != SQLITE_TEXT) return {};
-        const char *t = text();
-        const double v = QByteArray(t, bytes()).trimmed().toDouble(&ok);
+        const double v = QByteArray(t, n).trimmed().toDouble(&ok);
         return ok ? QVariant(v) : QVariant();
     }
     case FieldKind::Boolean: {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(s, col) != 0;
-        if (type != SQLITE_TEXT) return {};
-        const char *t = text();
-        const QByteArray b = QByteArray(t, bytes()).trimmed().toLower();
-        if (b == "1" || b == "true" || b == "t" || b == "y") return true;
-        if (b == "0" || b == "false" || b == "f" || b == "n") return false;
-        return {};
+        const QByteArray b = QByteArray(t, n).trimmed().toLower();
+        return b == "1" || b == "true" ? QVariant(true) : b == "0" || b == "false" ? QVariant(false) : QVariant();
     }
-    case FieldKind::Date:
-    case FieldKind::Time:
+    case FieldKind::Date: {
+        const QDate d = parseDate(t, n);
+        return d.isValid() && (n == 10 || t[10] == 'T' || t[10] == ' ') ? QVariant(d) : QVariant();
+    }
+    case FieldKind::Time: {
+        const QTime v = parseTime(t, n);
+        return v.isValid() ? QVariant(v) : QVariant();
+    }
     case FieldKind::DateTime: {
-        if (type != SQLITE_TEXT) return {};
-        const char *t = text();
-        const int n = bytes();
-        if (kind == FieldKind::Date) {
-            const QDate d = parseDate(t, n);
-            return d.isValid() && (n == 10 || t[10] == 'T' || t[10] == ' ') ? QVariant(d) : QVariant();
-        }
-        if (kind == FieldKind::Time) {
-            const QTime tm = parseTime(t, n);
-            return tm.isValid() ? QVariant(tm) : QVariant();
-        }
-        const QDateTime dt = parseDateTime(t, n);
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case FieldKind::Graphic:
-    case FieldKind::Blob: {
-        const auto *b = static_cast<const char *>(sqlite3_column_blob(s, col));
-        return QByteArray(b, bytes());
+        const QDateTime v = parseDateTime(t, n);
+        return v.isValid() ? QVariant(v) : QVariant();
     }
     }
     return {};
@@ -413,6 +399,7 @@ QVariant SqliteBackend::decode(sqlite3_stmt *s, int col, FieldKind kind) const {
 
 void SqliteBackend::decodeRow(sqlite3_stmt *s, Row &row) const {
     row.key = sqlite3_column_int64(s, 0);
+    if (!row.values.isDetached()) row.values = {};  // a visitor kept the last row: no copy just to overwrite
     row.values.resize(fields_.size());
     QVariant *out = row.values.data();
     for (int i = 0; i < fields_.size(); ++i) out[i] = decode(s, i + 1, fields_[i].kind);
@@ -436,27 +423,24 @@ void SqliteBackend::bind(sqlite3_stmt *s, int index, int field, const QVariant &
         sqlite3_bind_null(s, index);
         return;
     }
-    auto text = [&](const QByteArray &t) { sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT); };
+    auto text = [&](const QByteArray &t) {
+        sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    };
     bool ok = true;
     switch (fields_[field].kind) {
     case FieldKind::String:
     case FieldKind::Memo:
         return text(v.toString().toUtf8());
     case FieldKind::Integer:
-    case FieldKind::AutoInc: {
-        const qlonglong i = v.toLongLong(&ok);
-        if (!ok) throw EngineError(msg::invalidInteger(v.toString()));
-        sqlite3_bind_int64(s, index, i);
-        return;
-    }
-    case FieldKind::Float: {
-        const double d = v.toDouble(&ok);
-        if (!ok) throw EngineError(msg::invalidFloat(v.toString()));
-        sqlite3_bind_double(s, index, d);
-        return;
-    }
+    case FieldKind::AutoInc:
+        if (const qlonglong i = v.toLongLong(&ok); ok) return void(sqlite3_bind_int64(s, index, i));
+        throw EngineError(msg::invalidInteger(v.toString()));
+    case FieldKind::Float:
+        if (const double d = v.toDouble(&ok); ok) return void(sqlite3_bind_double(s, index, d));
+        throw EngineError(msg::invalidFloat(v.toString()));
     case FieldKind::Boolean:
-        if (type == QMetaType::QString && !QStringList{u"true"_qs, u"false"_qs, u"1"_qs, u"0"_qs}.contains(v.toString().trimmed().toLower()))
+        if (type == QMetaType::QString &&
+            !QByteArrayList{"true", "false", "1", "0"}.contains(v.toString().trimmed().toLower().toUtf8()))
             throw EngineError(msg::invalidBoolean(v.toString()));
         sqlite3_bind_int(s, index, v.toBool() ? 1 : 0);
         return;
@@ -493,18 +477,28 @@ void SqliteBackend::checkOrder() {
     order_.version = v;
 }
 
-void SqliteBackend::ensureMarks() {
-    if (order_.marked) return;
+// Walks the order on from the last mark, as far as needed for the mark at or before `key`, or
+// for the mark of `position`: a first search pays for the records before it, later ones do not.
+void SqliteBackend::extendMarks(std::optional<RecordKey> key, qint64 position) {
+    Order &o = order_;
+    auto enough = [&] {
+        return o.complete ||
+               (key ? !o.marks.empty() && o.marks.back() > *key : qint64(o.marks.size()) > position / kStride);
+    };
+    if (enough()) return;
+    qint64 pos = o.marks.empty() ? 0 : qint64(o.marks.size() - 1) * kStride;
     sqlite3_stmt *s = use(keys_);
     Resetter r{s};
-    order_.marks.clear();
-    qint64 n = 0;
-    for (; step(s) == SQLITE_ROW; ++n) {
-        order_.last = sqlite3_column_int64(s, 0);
-        if (n % kStride == 0) order_.marks.push_back(order_.last);
+    sqlite3_bind_int64(s, 1, o.marks.empty() ? kMinKey : o.marks.back());
+    for (; step(s) == SQLITE_ROW; ++pos) {
+        o.last = sqlite3_column_int64(s, 0);
+        if (pos % kStride == 0 && pos / kStride == qint64(o.marks.size())) {
+            o.marks.push_back(o.last);
+            if (enough()) return;
+        }
     }
-    order_.count = n;
-    order_.marked = true;
+    o.complete = true;
+    o.count = pos;
 }
 
 qint64 SqliteBackend::count() {
@@ -518,8 +512,8 @@ std::vector<Row> SqliteBackend::readRange(qint64 offset, int n) {
     RecordKey from = kMinKey;
     if (offset >= kStride) {
         checkOrder();
-        ensureMarks();
-        if (offset >= *order_.count) return {};
+        extendMarks(std::nullopt, offset);
+        if (size_t(offset / kStride) >= order_.marks.size()) return {};
         from = order_.marks[size_t(offset / kStride)];
         offset %= kStride;
     }
@@ -555,16 +549,24 @@ std::optional<Row> SqliteBackend::read(RecordKey key) {
 }
 
 qint64 SqliteBackend::positionOf(RecordKey key) {
-    sqlite3_stmt *s = use(exists_);
-    sqlite3_bind_int64(s, 1, key);
-    if (single(s) == 0) return -1;
     checkOrder();
-    ensureMarks();
+    if (!order_.complete && (order_.marks.empty() || order_.marks.back() <= key)) {
+        sqlite3_stmt *s = use(fromEnd_);
+        Resetter r{s};
+        sqlite3_bind_int64(s, 1, key);
+        sqlite3_bind_int64(s, 2, kNearEnd);
+        const qint64 after = step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : kNearEnd;
+        if (after < kNearEnd) return sqlite3_column_int(s, 1) ? count() - 1 - after : -1;
+    }
+    extendMarks(key, 0);
+    if (order_.marks.empty() || key < order_.marks.front()) return -1;  // before the first record
     const auto mark = std::upper_bound(order_.marks.begin(), order_.marks.end(), key) - 1;
-    s = use(countBetween_);
+    sqlite3_stmt *s = use(position_);
+    Resetter r{s};
     sqlite3_bind_int64(s, 1, *mark);
     sqlite3_bind_int64(s, 2, key);
-    return (mark - order_.marks.begin()) * kStride + single(s);
+    if (step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) == 0) return -1;
+    return (mark - order_.marks.begin()) * kStride + sqlite3_column_int64(s, 0);
 }
 
 // Text hints select ignoring ASCII case, so a filter that ignores case still sees all its
@@ -598,15 +600,17 @@ std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value,
     if (field < 0 || field >= fields_.size()) return std::nullopt;
     const bool isNull = !value.isValid() || value.isNull();
     const FieldKind kind = fields_[field].kind;
+    const bool isText = kind == FieldKind::String || kind == FieldKind::Memo;
     const QString wanted = value.toString();
     // NOCASE folds ASCII letters only; for others LIKE with '_' in their place pre-selects the
     // candidates, and Qt's comparison decides in both cases.
-    enum { Null, Exact, NoCase, Like } how = isNull ? Null : !ignoreCase || (kind != FieldKind::String && kind != FieldKind::Memo) ? Exact
-                                                     : isAscii(wanted) ? NoCase : Like;
+    enum How { Null, Exact, NoCase, Like };
+    const How how = isNull ? Null : !ignoreCase || !isText ? Exact : isAscii(wanted) ? NoCase : Like;
     static const char *const tests[] = {" IS NULL", " = ?", " = ? COLLATE NOCASE", " LIKE ? ESCAPE '\\'"};
     sqlite3_stmt *s = use(perField(field, 2 + how, [&] {
         const QByteArray column = quoted(fields_[field].name);
-        return "SELECT " + rowid_ + ", " + column + " FROM " + table_ + " WHERE " + column + tests[how] + " ORDER BY " + rowid_;
+        return "SELECT " + rowid_ + ", " + column + " FROM " + table_ + " WHERE " + column + tests[how] + " ORDER BY " +
+               rowid_;
     }));
     Resetter r{s};
     if (how == Exact || how == NoCase) bind(s, 1, field, value);
@@ -621,10 +625,12 @@ std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value,
         const QByteArray p = pattern.toUtf8();
         sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
     }
+    // Text is compared by Qt too: a column may be declared with a collation of its own.
     while (step(s) == SQLITE_ROW) {
-        if (how == Null || how == Exact) return sqlite3_column_int64(s, 0);
+        if (how == Null || !isText) return sqlite3_column_int64(s, 0);
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-        if (QString::fromUtf8(t, sqlite3_column_bytes(s, 1)).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(t, sqlite3_column_bytes(s, 1))
+                .compare(wanted, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
             return sqlite3_column_int64(s, 0);
     }
     return std::nullopt;
@@ -645,19 +651,19 @@ template <typename F> void SqliteBackend::write(Effect effect, F &&work) {
         sqlite3_stmt *s = use(commit_);
         Resetter r{s};
         step(s, true);
+        Order &o = order_;
         if (sqlite3_total_changes64(db_) - before != 1) {
-            order_ = Order{};
-        } else if (effect == Effect::Insert && order_.count) {
-            if (order_.marked && key > order_.last) {
-                if (*order_.count % kStride == 0) order_.marks.push_back(key);
-                order_.last = key;
+            o = Order{};
+        } else if (effect != Effect::Update) {
+            if (o.count) *o.count += effect == Effect::Insert ? 1 : -1;
+            if (effect == Effect::Insert && o.complete && key > o.last) {
+                if ((*o.count - 1) % kStride == 0) o.marks.push_back(key);
+                o.last = key;
             } else {
-                order_.marked = false;
+                // Marks at or after the record moved by one; those before it still hold.
+                o.marks.erase(std::lower_bound(o.marks.begin(), o.marks.end(), key), o.marks.end());
+                o.complete = false;
             }
-            ++*order_.count;
-        } else if (effect == Effect::Remove && order_.count) {
-            --*order_.count;
-            order_.marked = false;
         }
     } catch (...) {
         // Some errors end the transaction by themselves; roll back only what is still open.
@@ -713,13 +719,9 @@ bool SqliteBackend::changedElsewhere() {
     return changed;
 }
 
-// Nothing is kept but what is known of the order and the statements; leave none holding a lock.
-void SqliteBackend::reload() {
-    order_ = Order{};
-    for (Stmt *s : {&count_, &after_, &before_, &range_, &one_, &exists_, &countBetween_, &keys_, &scanAll_})
-        sqlite3_reset(s->s);
-    for (auto &[slot, s] : byField_) sqlite3_reset(s.s);
-}
+// What is known of the order is all that is remembered. Statements are reset after every use,
+// so none holds the file; one stepping now belongs to a running scan and must be left alone.
+void SqliteBackend::reload() { order_ = Order{}; }
 
 }  // namespace
 

@@ -37,6 +37,8 @@ QImage opaque(const QImage &image) {
 
 }  // namespace
 
+void boundDecoding() { QImageReader::setAllocationLimit(kAllocationLimitMb); }
+
 QStringList knownExtensions() {
     QStringList out;
     for (const Kind &k : kKinds) out << QString::fromLatin1(k.extension);
@@ -48,7 +50,7 @@ QImage loadFile(const QString &fileName) {
     const char *format = formatFor(extension);
     if (!format) throw LoadError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 
-    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    boundDecoding();
     QImageReader reader(fileName, format);
     reader.setAutoDetectImageFormat(false);  // the extension decides, not the content
     reader.setAutoTransform(true);           // photographs upright as their camera says

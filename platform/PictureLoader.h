@@ -19,6 +19,10 @@ public:
 // (a small header claiming a huge picture) cannot exhaust memory.
 constexpr int kAllocationLimitMb = 64;
 
+// Applies that bound to every image reader of the program: Qt keeps one limit for the process,
+// so stored pictures are read under the same bound as the files they came from.
+void boundDecoding();
+
 // The extensions (lower case, without the dot) the loader reads.
 QStringList knownExtensions();
 

@@ -33,6 +33,8 @@ TEST_F(Bound, EditBoxFollowsTheRecordAndTypingWritesTheField) {
     c->next();
     EXPECT_EQ(call.text(), c->text(QStringLiteral("Znak_stacji")));
 
+    EXPECT_EQ(call.cursorPosition(), 0);  // a value shows from its start
+    call.end(false);
     QTest::keyClicks(&call, QStringLiteral("x"));  // typing starts editing, letters become capitals
     EXPECT_EQ(c->state(), Cursor::State::Edit);
     EXPECT_TRUE(call.text().endsWith(QLatin1Char('X')));

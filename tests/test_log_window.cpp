@@ -71,7 +71,9 @@ TEST_F(LogWindow, CommandsOpenTheirWindowsModallyOnTheRightPage) {
         const QString opened = modalOpenedBy([&] { c.action->trigger(); },
                                              [&](QWidget *) { page = PagesDlg->PageControl1->currentIndex(); });
         EXPECT_EQ(opened, QLatin1String(c.window)) << c.action->objectName().toStdString();
-        if (c.page >= 0) EXPECT_EQ(page, c.page) << c.action->objectName().toStdString();
+        if (c.page >= 0) {
+            EXPECT_EQ(page, c.page) << c.action->objectName().toStdString();
+        }
     }
     EXPECT_EQ(modalOpenedBy([] { Form3->SpeedButton6->click(); }), QStringLiteral("Form1Call"));
     EXPECT_EQ(modalOpenedBy([] { Form3->ToolButton5->click(); }), QStringLiteral("PagesDlg"));
@@ -228,7 +230,9 @@ TEST_F(LogWindow, TheCloseQuestionSavesDropsOrCancels) {
         EXPECT_EQ(boxes.asked.last(),
                   QStringLiteral("Zamknięcie dazudadua|Czy chcesz zamknięciem dazudadua zapisać bazę?"));
         EXPECT_EQ(watch.ends, c.ends) << c.answer;
-        if (c.answer == QMessageBox::Cancel) EXPECT_EQ(t.state(), Cursor::State::Edit);
+        if (c.answer == QMessageBox::Cancel) {
+            EXPECT_EQ(t.state(), Cursor::State::Edit);
+        }
         t.cancel();
         auto fresh = tables.open(tables::log());
         EXPECT_EQ(fresh->text(QStringLiteral("QTH")) == QLatin1String("Wpisane"), c.saved) << c.answer;
@@ -266,8 +270,11 @@ TEST_F(LogWindow, TheQslFlagSetsTheCardTextsOnlyWhenItChanges) {
         seen << PagesDlg->Label3->text();
         EXPECT_EQ(PagesDlg->Label3->text(), PagesDlg->Label38->text());
         EXPECT_EQ(PagesDlg->Label3->text(), PagesDlg->Label20->text());
-        if (t.value(f).toBool()) EXPECT_EQ(seen.last(), QStringLiteral("TNX QSL"));
-        else if (seen.last() != QLatin1String("PSE")) EXPECT_EQ(seen.last(), QStringLiteral("PSE QSL"));
+        if (t.value(f).toBool()) {
+            EXPECT_EQ(seen.last(), QStringLiteral("TNX QSL"));
+        } else if (seen.last() != QLatin1String("PSE")) {
+            EXPECT_EQ(seen.last(), QStringLiteral("PSE QSL"));
+        }
     }
     EXPECT_TRUE(seen.contains(QStringLiteral("TNX QSL")));
     // While the window is hidden, nothing is set.

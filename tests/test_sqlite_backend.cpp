@@ -80,24 +80,41 @@ protected:
 using SqliteSchema = SqliteTest;
 
 TEST_F(SqliteSchema, KindsAndWidthsFromDeclaredTypes) {
-    struct Case { const char *decl; FieldKind kind; int size; };
+    struct Case {
+        const char *decl;
+        FieldKind kind;
+        int size;
+    };
     const Case cases[] = {
         {"INTEGER PRIMARY KEY AUTOINCREMENT", FieldKind::AutoInc, 0},
-        {"VARCHAR(15)", FieldKind::String, 15}, {"varchar(3)", FieldKind::String, 3},
-        {"CHAR(8)", FieldKind::String, 8},      {"NVARCHAR ( 40 )", FieldKind::String, 40},
-        {"TEXT", FieldKind::String, 255},       {"INTEGER", FieldKind::Integer, 0},
-        {"int", FieldKind::Integer, 0},         {"REAL", FieldKind::Float, 0},
-        {"FLOAT", FieldKind::Float, 0},         {"DOUBLE", FieldKind::Float, 0},
-        {"NUMERIC", FieldKind::Float, 0},       {"DECIMAL(10,2)", FieldKind::Float, 0},
-        {"DATE", FieldKind::Date, 0},           {"Time", FieldKind::Time, 0},
-        {"DATETIME", FieldKind::DateTime, 0},   {"TIMESTAMP", FieldKind::DateTime, 0},
-        {"BOOLEAN", FieldKind::Boolean, 0},     {"bool", FieldKind::Boolean, 0},
-        {"LOGICAL", FieldKind::Boolean, 0},     {"MEMO", FieldKind::Memo, 0},
-        {"MEMO TEXT", FieldKind::Memo, 0},      {"GRAPHIC", FieldKind::Graphic, 0},
-        {"BLOB", FieldKind::Blob, 0},           {"", FieldKind::Blob, 0},
+        {"VARCHAR(15)", FieldKind::String, 15},
+        {"varchar(3)", FieldKind::String, 3},
+        {"CHAR(8)", FieldKind::String, 8},
+        {"NVARCHAR ( 40 )", FieldKind::String, 40},
+        {"TEXT", FieldKind::String, 255},
+        {"INTEGER", FieldKind::Integer, 0},
+        {"int", FieldKind::Integer, 0},
+        {"REAL", FieldKind::Float, 0},
+        {"FLOAT", FieldKind::Float, 0},
+        {"DOUBLE", FieldKind::Float, 0},
+        {"NUMERIC", FieldKind::Float, 0},
+        {"DECIMAL(10,2)", FieldKind::Float, 0},
+        {"DATE", FieldKind::Date, 0},
+        {"Time", FieldKind::Time, 0},
+        {"DATETIME", FieldKind::DateTime, 0},
+        {"TIMESTAMP", FieldKind::DateTime, 0},
+        {"BOOLEAN", FieldKind::Boolean, 0},
+        {"bool", FieldKind::Boolean, 0},
+        {"LOGICAL", FieldKind::Boolean, 0},
+        {"MEMO", FieldKind::Memo, 0},
+        {"MEMO TEXT", FieldKind::Memo, 0},
+        {"GRAPHIC", FieldKind::Graphic, 0},
+        {"BLOB", FieldKind::Blob, 0},
+        {"", FieldKind::Blob, 0},
     };
     QStringList cols;
-    for (size_t i = 0; i < std::size(cases); ++i) cols << QStringLiteral("\"c %1\" %2").arg(i).arg(QLatin1String(cases[i].decl));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        cols << QStringLiteral("\"c %1\" %2").arg(i).arg(QLatin1String(cases[i].decl));
     make(QStringLiteral("kinds.db"), QStringLiteral("CREATE TABLE kinds (%1)").arg(cols.join(u',')));
     const auto b = open(QStringLiteral("kinds.db"));
     ASSERT_EQ(b->fields().size(), qsizetype(std::size(cases)));
@@ -147,7 +164,11 @@ TEST_F(SqliteOpen, FailuresSayWhatIsWrong) {
     make(QStringLiteral("other.db"), QStringLiteral("CREATE TABLE something (a TEXT)"));
     make(QStringLiteral("dazudadu.db"), createSql(QStringLiteral("dazudadu"), partial));
 
-    struct Case { const char *file; const tables::TableDef *def; const char *why; };
+    struct Case {
+        const char *file;
+        const tables::TableDef *def;
+        const char *why;
+    };
     const Case cases[] = {
         {"missing.db", nullptr, "file does not exist"},
         {"text.db", nullptr, "not an SQLite database"},
@@ -165,24 +186,32 @@ TEST_F(SqliteOpen, FailuresSayWhatIsWrong) {
     EXPECT_EQ(open(QStringLiteral("dazudadu.db"))->fields().size(), partial.size());
 }
 
-TEST_F(SqliteOpen, DamagedFileThrowsInsteadOfCrashing) {
-    const QString file = make(QStringLiteral("damaged.db"),
-                              QStringLiteral("CREATE TABLE damaged (a VARCHAR(40), b INTEGER);"
-                                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                             "INSERT INTO damaged SELECT printf('row %d', i), i FROM n;"));
+TEST_F(SqliteOpen, DamagedPagesThrowInsteadOfCrashing) {
+    const QString file =
+        make(QStringLiteral("damaged.db"),
+             QStringLiteral("CREATE TABLE damaged (a VARCHAR(40), b INTEGER);"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO damaged SELECT printf('row %d', i), i FROM n;"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    for (qint64 at = 4096 + 100; at < f.size(); at += 4096 * 3) {
-        f.seek(at);
-        f.write(QByteArray(700, '\xff'));
-    }
+    QByteArray junk(300, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = char(i * 37);
+    for (qint64 at = 4096 * 2; at < f.size(); at += 4096 * 2) f.seek(at), f.write(junk);
     f.close();
-    try {
-        const auto b = open(QStringLiteral("damaged.db"));
-        b->count();
-        b->scan(std::nullopt, [](const Row &) { return true; });
-        b->readRange(1500, 20);
-    } catch (const EngineError &) {
+    const auto b = open(QStringLiteral("damaged.db"));  // the schema's page is whole
+    const std::function<void()> reads[] = {
+        [&] { b->count(); },
+        [&] { b->scan(std::nullopt, [](const Row &) { return true; }); },
+        [&] { b->readRange(1500, 20); },
+        [&] { b->positionOf(2000); },
+    };
+    for (const auto &read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "a damaged page was read without complaint";
+        } catch (const EngineError &e) {
+            EXPECT_TRUE(e.message().contains(u"malformed")) << e.what();
+        }
     }
 }
 
@@ -219,11 +248,11 @@ TEST_F(SqliteOpen, LockedFileRefusesOpenAndWrites) {
 using SqliteValues = SqliteTest;
 
 const FieldList kindFields{
-    {QStringLiteral("Nr"), FieldKind::AutoInc},   {QStringLiteral("Tekst"), FieldKind::String, 40},
-    {QStringLiteral("Liczba"), FieldKind::Integer}, {QStringLiteral("QRG"), FieldKind::Float},
-    {QStringLiteral("Data"), FieldKind::Date},    {QStringLiteral("Czas GMT"), FieldKind::Time},
+    {QStringLiteral("Nr"), FieldKind::AutoInc},      {QStringLiteral("Tekst"), FieldKind::String, 40},
+    {QStringLiteral("Liczba"), FieldKind::Integer},  {QStringLiteral("QRG"), FieldKind::Float},
+    {QStringLiteral("Data"), FieldKind::Date},       {QStringLiteral("Czas GMT"), FieldKind::Time},
     {QStringLiteral("Chwila"), FieldKind::DateTime}, {QStringLiteral("QSL"), FieldKind::Boolean},
-    {QStringLiteral("Notatki"), FieldKind::Memo}, {QStringLiteral("Foto"), FieldKind::Graphic},
+    {QStringLiteral("Notatki"), FieldKind::Memo},    {QStringLiteral("Foto"), FieldKind::Graphic},
     {QStringLiteral("Dane"), FieldKind::Blob},
 };
 
@@ -231,11 +260,11 @@ TEST_F(SqliteValues, EveryKindRoundTripsInItsStoredForm) {
     make(QStringLiteral("vals.db"), createSql(QStringLiteral("vals"), kindFields));
     const auto b = open(QStringLiteral("vals.db"));
     const QVector<QVector<QVariant>> rows{
-        {QVariant(), QStringLiteral("Zażółć gęślą jaźń \"SP9\""), qlonglong(-9000000000LL), 14.0745,
-         QDate(2024, 2, 29), QTime(23, 59, 58), QDateTime(QDate(1999, 12, 31), QTime(7, 5, 9)), true,
+        {QVariant(), QStringLiteral("Zażółć gęślą jaźń \"SP9\""), qlonglong(-9000000000LL), 14.0745, QDate(2024, 2, 29),
+         QTime(23, 59, 58), QDateTime(QDate(1999, 12, 31), QTime(7, 5, 9)), true,
          QStringLiteral("linia 1\nlinia 2 – ąę"), QByteArray("\x89PNG\0\x01", 6), QByteArray(3, '\0')},
-        {QVariant(), QStringLiteral(""), qlonglong(0), 0.0, QDate(1, 1, 1), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-         false, QStringLiteral(""), QByteArray(""), QByteArray("")},
+        {QVariant(), QStringLiteral(""), qlonglong(0), 0.0, QDate(1, 1, 1), QTime(0, 0),
+         QDateTime(QDate(2000, 1, 1), QTime(0, 0)), false, QStringLiteral(""), QByteArray(""), QByteArray("")},
         QVector<QVariant>(kindFields.size()),
     };
     for (const auto &values : rows) {
@@ -252,35 +281,54 @@ TEST_F(SqliteValues, EveryKindRoundTripsInItsStoredForm) {
     // Other tools read the file: the stored forms are fixed.
     RawDb raw(path(QStringLiteral("vals.db")));
     const QString row1 = raw.text(QStringLiteral(
-        "SELECT typeof(\"Tekst\")||typeof(\"Liczba\")||typeof(\"QRG\")||'|'||\"Data\"||'|'||\"Czas GMT\"||'|'||\"Chwila\"||'|'"
+        "SELECT typeof(\"Tekst\")||typeof(\"Liczba\")||typeof(\"QRG\")||'|'||\"Data\"||'|'||\"Czas "
+        "GMT\"||'|'||\"Chwila\"||'|'"
         "||quote(\"QSL\")||typeof(\"Notatki\")||typeof(\"Foto\")||typeof(\"Dane\") FROM vals WHERE rowid = 1"));
     EXPECT_EQ(row1, QStringLiteral("textintegerreal|2024-02-29|23:59:58|1999-12-31T07:05:09|1textblobblob"));
     EXPECT_EQ(raw.text(QStringLiteral("SELECT \"Data\"||quote(\"QSL\")||quote(\"Tekst\") FROM vals WHERE rowid = 2")),
               QStringLiteral("0001-01-010''"));
-    EXPECT_EQ(raw.text(QStringLiteral("SELECT count(*) FROM vals WHERE rowid = 3 AND coalesce(\"Tekst\", \"Liczba\", \"QRG\","
-                                      "\"Data\", \"Czas GMT\", \"Chwila\", \"QSL\", \"Notatki\", \"Foto\", \"Dane\") IS NULL")),
+    EXPECT_EQ(raw.text(QStringLiteral(
+                  "SELECT count(*) FROM vals WHERE rowid = 3 AND coalesce(\"Tekst\", \"Liczba\", \"QRG\","
+                  "\"Data\", \"Czas GMT\", \"Chwila\", \"QSL\", \"Notatki\", \"Foto\", \"Dane\") IS NULL")),
               QStringLiteral("1"));
 }
 
 TEST_F(SqliteValues, ForeignValuesReadTolerantly) {
     make(QStringLiteral("vals.db"), createSql(QStringLiteral("vals"), kindFields));
-    struct Case { const char *column; const char *stored; QVariant expected; };
+    struct Case {
+        const char *column;
+        const char *stored;
+        QVariant expected;
+    };
     const Case cases[] = {
-        {"Data", "'yesterday'", QVariant()},      {"Data", "'2024-02-30'", QVariant()},
-        {"Data", "20240101", QVariant()},         {"Data", "'2024-05-01 10:00:00'", QDate(2024, 5, 1)},
-        {"Czas GMT", "'25:99'", QVariant()},      {"Czas GMT", "'10:20'", QTime(10, 20)},
-        {"Czas GMT", "'10:20:30.250'", QTime(10, 20, 30)}, {"Czas GMT", "'10:20:3x'", QVariant()},
+        {"Data", "'yesterday'", QVariant()},
+        {"Data", "'2024-02-30'", QVariant()},
+        {"Data", "20240101", QVariant()},
+        {"Data", "'2024-05-01 10:00:00'", QDate(2024, 5, 1)},
+        {"Czas GMT", "'25:99'", QVariant()},
+        {"Czas GMT", "'10:20'", QTime(10, 20)},
+        {"Czas GMT", "'10:20:30.250'", QTime(10, 20, 30)},
+        {"Czas GMT", "'10:20:3x'", QVariant()},
         {"Chwila", "'2024-05-01 10:20:30'", QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30))},
-        {"Chwila", "'2024-13-01T00:00:00'", QVariant()}, {"Chwila", "'2024-05-01'", QVariant()},
-        {"QSL", "'maybe'", QVariant()},           {"QSL", "'true'", true},
-        {"QSL", "x'00'", QVariant()},             {"Liczba", "'12abc'", QVariant()},
-        {"Liczba", "' 42 '", qlonglong(42)},     {"Liczba", "2.5", QVariant()},
-        {"QRG", "'x'", QVariant()},               {"QRG", "'7.05'", 7.05},
-        {"QRG", "3", 3.0},                        {"Tekst", "123", QStringLiteral("123")},
+        {"Chwila", "'2024-13-01T00:00:00'", QVariant()},
+        {"Chwila", "'2024-05-01'", QVariant()},
+        {"QSL", "'maybe'", QVariant()},
+        {"QSL", "'true'", true},
+        {"QSL", "x'00'", QVariant()},
+        {"Liczba", "'12abc'", QVariant()},
+        {"Liczba", "' 42 '", qlonglong(42)},
+        {"Liczba", "2.5", QVariant()},
+        {"QRG", "'x'", QVariant()},
+        {"QRG", "'7.05'", 7.05},
+        {"QRG", "3", 3.0},
+        {"Tekst", "123", QStringLiteral("123")},
     };
     RawDb raw(path(QStringLiteral("vals.db")));
+    raw.exec(QStringLiteral("BEGIN"));
     for (const Case &c : cases)
-        raw.exec(QStringLiteral("INSERT INTO vals (\"%1\") VALUES (%2)").arg(QLatin1String(c.column), QLatin1String(c.stored)));
+        raw.exec(QStringLiteral("INSERT INTO vals (\"%1\") VALUES (%2)")
+                     .arg(QLatin1String(c.column), QLatin1String(c.stored)));
+    raw.exec(QStringLiteral("COMMIT"));
     const auto b = open(QStringLiteral("vals.db"));
     std::vector<Row> rows;
     b->scan(std::nullopt, [&](const Row &r) { return rows.push_back(r), true; });
@@ -291,11 +339,14 @@ TEST_F(SqliteValues, ForeignValuesReadTolerantly) {
     }
 }
 
-TEST_F(SqliteTest, NaturalOrderAndKeysetReadsAtTheEdges) {
+using SqliteOrder = SqliteTest;
+
+TEST_F(SqliteOrder, NaturalOrderAndKeysetReadsAtTheEdges) {
     constexpr qint64 top = std::numeric_limits<qint64>::max();
     make(QStringLiteral("radiostacja.DB"),
-         QStringLiteral("CREATE TABLE radiostacja (\"Znak\" VARCHAR(15));"
-                        "INSERT INTO radiostacja (rowid, \"Znak\") VALUES (30, 'd'), (10, 'b'), (20, 'c'), (%1, 'e'), (-5, 'a')")
+         QStringLiteral(
+             "CREATE TABLE radiostacja (\"Znak\" VARCHAR(15));"
+             "INSERT INTO radiostacja (rowid, \"Znak\") VALUES (30, 'd'), (10, 'b'), (20, 'c'), (%1, 'e'), (-5, 'a')")
              .arg(top));
     const auto b = open(QStringLiteral("radiostacja.DB"));
     using K = std::vector<qint64>;
@@ -318,10 +369,11 @@ TEST_F(SqliteTest, NaturalOrderAndKeysetReadsAtTheEdges) {
 }
 
 // Positions are remembered between calls; every kind of write must leave them true.
-TEST_F(SqliteTest, PositionsStayTrueThroughWrites) {
-    make(QStringLiteral("t.db"), QStringLiteral("CREATE TABLE t (a TEXT);"
-                                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                                                "INSERT INTO t (rowid, a) SELECT i * 3, 'x' FROM n"));
+TEST_F(SqliteOrder, PositionsStayTrueThroughWrites) {
+    make(QStringLiteral("t.db"),
+         QStringLiteral("CREATE TABLE t (a TEXT);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                        "INSERT INTO t (rowid, a) SELECT i * 3, 'x' FROM n"));
     const auto b = open(QStringLiteral("t.db"));
     RawDb other(path(QStringLiteral("t.db")));
     auto check = [&](const char *after) {
@@ -333,7 +385,8 @@ TEST_F(SqliteTest, PositionsStayTrueThroughWrites) {
         sqlite3_finalize(s);
         const qint64 n = qint64(expected.size());
         ASSERT_EQ(b->count(), n);
-        for (qint64 p : {qint64(0), qint64(1), qint64(127), qint64(128), qint64(129), qint64(500), qint64(1000), n - 2, n - 1}) {
+        for (qint64 p :
+             {qint64(0), qint64(1), qint64(127), qint64(128), qint64(129), qint64(500), qint64(1000), n - 2, n - 1}) {
             if (p < 0 || p >= n) continue;
             EXPECT_EQ(b->positionOf(expected[size_t(p)]), p) << "position " << p;
             const std::vector<qint64> want(expected.begin() + p, expected.begin() + std::min(n, p + 3));
@@ -345,12 +398,14 @@ TEST_F(SqliteTest, PositionsStayTrueThroughWrites) {
     for (int i = 0; i < 30; ++i) b->insert({QStringLiteral("new")});  // past position 1024, a stride boundary
     check("own inserts across a stride");
     b->remove(3 * 200);
-    check("own delete");
+    b->insert({QStringLiteral("after")});
+    check("own delete, then insert");
     b->update(3 * 300, {QStringLiteral("changed")});
     other.exec(QStringLiteral("INSERT INTO t (rowid, a) VALUES (1001, 'other'); DELETE FROM t WHERE rowid = 30"));
     check("another program's writes");
-    other.exec(QStringLiteral("CREATE TRIGGER keep AFTER INSERT ON t WHEN new.a = 'roll' "
-                              "BEGIN DELETE FROM t WHERE rowid = (SELECT min(rowid) FROM t); END"));
+    other.exec(
+        QStringLiteral("CREATE TRIGGER keep AFTER INSERT ON t WHEN new.a = 'roll' "
+                       "BEGIN DELETE FROM t WHERE rowid = (SELECT min(rowid) FROM t); END"));
     check("a trigger made");
     b->insert({QStringLiteral("roll")});
     check("own insert that a trigger answered");
@@ -362,13 +417,15 @@ protected:
     std::unique_ptr<TableBackend> b;
     void SetUp() override {
         QString sql = createSql(QStringLiteral("dazudadu"), tables::log().fields) +
-                      QStringLiteral(";INSERT INTO dazudadu (\"Znak_stacji\", \"QTH\", \"Data\") VALUES"
-                                     "('SP9ABC', 'Kraków', '2024-01-01'), ('sp9abc', 'ŁÓDŹ', '2024-01-02'),"
-                                     "('SP9ABCD', 'łódź', NULL), ('SP_ABC', 'Łodź', '2024-01-02'), (NULL, 'Zielona Góra', NULL)");
+                      QStringLiteral(
+                          ";INSERT INTO dazudadu (\"Znak_stacji\", \"QTH\", \"Data\") VALUES"
+                          "('SP9ABC', 'Kraków', '2024-01-01'), ('sp9abc', 'ŁÓDŹ', '2024-01-02'),"
+                          "('SP9ABCD', 'łódź', NULL), ('SP_ABC', 'Łodź', '2024-01-02'), (NULL, 'Zielona Góra', NULL)");
         if (GetParam())
-            sql += QStringLiteral(";CREATE INDEX dazudadu_znak ON dazudadu(\"Znak_stacji\");"
-                                  "CREATE INDEX dazudadu_znak_nocase ON dazudadu(\"Znak_stacji\" COLLATE NOCASE);"
-                                  "CREATE INDEX dazudadu_qth ON dazudadu(\"QTH\")");
+            sql += QStringLiteral(
+                ";CREATE INDEX dazudadu_znak ON dazudadu(\"Znak_stacji\");"
+                "CREATE INDEX dazudadu_znak_nocase ON dazudadu(\"Znak_stacji\" COLLATE NOCASE);"
+                "CREATE INDEX dazudadu_qth ON dazudadu(\"QTH\")");
         make(QStringLiteral("dazudadu.db"), sql);
         b = open(QStringLiteral("dazudadu.db"), &tables::log());
     }
@@ -376,7 +433,12 @@ protected:
 };
 
 TEST_P(SqliteSearch, LocateFindsWholeValuesInOrder) {
-    struct Case { const char *field; QVariant value; bool ignoreCase; std::optional<RecordKey> found; };
+    struct Case {
+        const char *field;
+        QVariant value;
+        bool ignoreCase;
+        std::optional<RecordKey> found;
+    };
     const Case cases[] = {
         {"Znak_stacji", QStringLiteral("sp9abc"), false, 2},
         {"Znak_stacji", QStringLiteral("SP9ABC"), false, 1},
@@ -396,7 +458,8 @@ TEST_P(SqliteSearch, LocateFindsWholeValuesInOrder) {
         {"Znak_stacji", QVariant(), false, 5},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString().toStdString() + (c.ignoreCase ? " (any case)" : ""));
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString().toStdString() +
+                     (c.ignoreCase ? " (any case)" : ""));
         EXPECT_EQ(b->locate(field(c.field), c.value, c.ignoreCase), c.found);
     }
 }
@@ -435,9 +498,9 @@ INSTANTIATE_TEST_SUITE_P(SqliteIndexed, SqliteSearch, ::testing::Bool());
 using SqliteWrite = SqliteTest;
 
 TEST_F(SqliteWrite, RefusedWriteLeavesTheFileUnchanged) {
-    const QString file = make(QStringLiteral("dazudadu.db"),
-                              createSql(QStringLiteral("dazudadu"), tables::log().fields) +
-                                  QStringLiteral(";CREATE UNIQUE INDEX u ON dazudadu(\"Znak_stacji\")"));
+    const QString file =
+        make(QStringLiteral("dazudadu.db"), createSql(QStringLiteral("dazudadu"), tables::log().fields) +
+                                                QStringLiteral(";CREATE UNIQUE INDEX u ON dazudadu(\"Znak_stacji\")"));
     const auto b = open(QStringLiteral("dazudadu.db"), &tables::log());
     const int znak = findField(b->fields(), QStringLiteral("Znak_stacji"));
     QVector<QVariant> values(b->fields().size());
