@@ -45,6 +45,8 @@ const std::vector<Row> &NaturalView::page(qint64 number) {
         rows = backend_.readAfter(before->second.back().key, kPage);
     } else if (after != pages_.end() && !after->second.empty()) {
         rows = backend_.readBefore(after->second.front().key, kPage);
+    } else if (auto around = pageAround(number)) {
+        rows = std::move(*around);
     } else if (number == lastPage) {
         rows = backend_.readBefore(std::nullopt, int(count() - number * kPage));
     } else {
@@ -58,11 +60,27 @@ const std::vector<Row> &NaturalView::page(qint64 number) {
     return pages_[number] = std::move(rows);
 }
 
+std::optional<std::vector<Row>> NaturalView::pageAround(qint64 number) {
+    const qint64 first = number * kPage;
+    const auto anchor = anchors_.lower_bound(first);
+    if (anchor == anchors_.end() || anchor->first >= first + kPage) return std::nullopt;
+    const auto [position, key] = *anchor;
+    const int before = int(position - first);
+    std::vector<Row> rows = backend_.readBefore(key, before);
+    auto self = backend_.read(key);
+    if (int(rows.size()) != before || !self) return std::nullopt;  // the file changed under us
+    rows.push_back(std::move(*self));
+    for (Row &r : backend_.readAfter(key, kPage - before - 1)) rows.push_back(std::move(r));
+    return rows;
+}
+
 qint64 NaturalView::positionOf(RecordKey key) {
     for (const auto &[number, rows] : pages_)
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].key == key) return number * kPage + qint64(i);
-    return backend_.positionOf(key);
+    const qint64 position = backend_.positionOf(key);
+    if (position >= 0) anchors_[position] = key;
+    return position;
 }
 
 std::optional<qint64> NaturalView::locate(int field, const QVariant &value, bool ignoreCase) {

@@ -40,11 +40,15 @@ private:
     static constexpr int kPage = 64;
     static constexpr size_t kPages = 48;
     const std::vector<Row> &page(qint64 number);
+    std::optional<std::vector<Row>> pageAround(qint64 number);
 
     TableBackend &backend_;
     std::optional<qint64> count_;
     std::map<qint64, std::vector<Row>> pages_;
     std::list<qint64> recent_;  // page numbers, most recent first
+    // Records whose position is known without reading their page (found by Locate, or posted):
+    // their page is read by key around them instead of by offset, which walks the table.
+    std::map<qint64, RecordKey> anchors_;
 };
 
 // The records a filter accepts, found once by a scan (pre-selected by the hint when given).

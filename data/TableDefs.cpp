@@ -86,7 +86,8 @@ QString sqlType(const FieldDef &f) {
     case FieldKind::Time: return QStringLiteral("TIME");
     case FieldKind::DateTime: return QStringLiteral("DATETIME");
     case FieldKind::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldKind::Memo: return QStringLiteral("MEMO");
+    // TEXT gives the column text affinity: a bare MEMO would turn a note "007" into 7.
+    case FieldKind::Memo: return QStringLiteral("MEMO TEXT");
     case FieldKind::Graphic: return QStringLiteral("GRAPHIC");
     case FieldKind::Blob: return QStringLiteral("BLOB");
     }

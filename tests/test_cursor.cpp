@@ -326,3 +326,36 @@ TEST(CursorLog, TheGridSeesTheNewRecordWhereItIsInserted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages read around a located record, by key, must line up with pages read from either end.
+TEST(CursorLog, PagesReadAroundALocatedRecordLineUpWithTheirNeighbours) {
+    TempTables t;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(t.path(QStringLiteral("dane/dazudadu.db")).toUtf8().constData(), &db);
+        sqlite3_exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "INSERT INTO dazudadu (\"Znak_stacji\") SELECT printf('C%03d', i) FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    auto c = t.open(tables::log());
+    const auto call = [&] { return c->value(QStringLiteral("Znak_stacji")).toString(); };
+    ASSERT_TRUE(c->locate(QStringLiteral("Znak_stacji"), QStringLiteral("c200"), true));
+    EXPECT_EQ(c->recNo(), 199);
+    for (int expected = 199; expected >= 120; --expected) {  // back across a page boundary
+        c->prior();
+        EXPECT_EQ(call(), QStringLiteral("C%1").arg(expected, 3, 10, QLatin1Char('0')));
+    }
+    ASSERT_TRUE(c->locate(QStringLiteral("Znak_stacji"), QStringLiteral("C250"), false));
+    for (int expected = 251; expected <= 300; ++expected) {
+        c->next();
+        EXPECT_EQ(call(), QStringLiteral("C%1").arg(expected, 3, 10, QLatin1Char('0')));
+    }
+    const int f = c->fieldIndex(QStringLiteral("Znak_stacji"));
+    for (qint64 p : {0, 63, 64, 127, 128, 255, 256, 299})
+        EXPECT_EQ(c->textAt(p, f), QStringLiteral("C%1").arg(p + 1, 3, 10, QLatin1Char('0')));
+}
+
+}  // namespace

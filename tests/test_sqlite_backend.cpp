@@ -293,6 +293,18 @@ TEST_F(SqliteValues, EveryKindRoundTripsInItsStoredForm) {
               QStringLiteral("1"));
 }
 
+TEST_F(SqliteValues, NotesThatLookLikeNumbersStayAsTyped) {
+    make(QStringLiteral("vals.db"), createSql(QStringLiteral("vals"), kindFields));
+    const auto b = open(QStringLiteral("vals.db"));
+    const int notes = findField(b->fields(), QStringLiteral("Notatki"));
+    for (const char *typed : {"007", "1e3", " 12 ", "3,5"}) {
+        QVector<QVariant> values(kindFields.size());
+        values[notes] = QString::fromLatin1(typed);
+        const RecordKey key = b->insert(values);
+        EXPECT_EQ(b->read(key)->values[notes], QVariant(QString::fromLatin1(typed))) << typed;
+    }
+}
+
 TEST_F(SqliteValues, ForeignValuesReadTolerantly) {
     make(QStringLiteral("vals.db"), createSql(QStringLiteral("vals"), kindFields));
     struct Case {
