@@ -18,11 +18,20 @@ qint64 NaturalView::count() {
 
 bool NaturalView::isCached(qint64 position) const {
     const auto it = pages_.find(position / kPage);
-    return it != pages_.end() && position % kPage < qint64(it->second.size());
+    return (it != pages_.end() && position % kPage < qint64(it->second.size())) || singles_.count(position);
 }
 
 const Row *NaturalView::at(qint64 position) {
     if (position < 0 || position >= count()) return nullptr;
+    if (!pages_.count(position / kPage)) {
+        if (auto single = singles_.find(position); single != singles_.end()) return &single->second;
+        if (auto anchor = anchors_.find(position); anchor != anchors_.end()) {
+            if (auto row = backend_.read(anchor->second)) {
+                if (singles_.size() >= size_t(kPage)) singles_.clear();
+                return &(singles_[position] = std::move(*row));
+            }
+        }
+    }
     const std::vector<Row> &rows = page(position / kPage);
     const size_t i = size_t(position % kPage);
     return i < rows.size() ? &rows[i] : nullptr;
@@ -84,10 +93,15 @@ qint64 NaturalView::positionOf(RecordKey key) {
 }
 
 std::optional<qint64> NaturalView::locate(int field, const QVariant &value, bool ignoreCase) {
-    const auto key = backend_.locate(field, value, ignoreCase);
-    if (!key) return std::nullopt;
-    const qint64 pos = positionOf(*key);
-    return pos < 0 ? std::nullopt : std::optional(pos);
+    auto row = backend_.locateRow(field, value, ignoreCase);
+    if (!row) return std::nullopt;
+    const qint64 pos = positionOf(row->key);
+    if (pos < 0) return std::nullopt;
+    if (!pages_.count(pos / kPage)) {
+        if (singles_.size() >= size_t(kPage)) singles_.clear();
+        singles_[pos] = std::move(*row);
+    }
+    return pos;
 }
 
 FilteredView::FilteredView(TableBackend &backend, const std::optional<FilterHint> &hint, const Accept &accept)

@@ -49,6 +49,8 @@ private:
     // Records whose position is known without reading their page (found by Locate, or posted):
     // their page is read by key around them instead of by offset, which walks the table.
     std::map<qint64, RecordKey> anchors_;
+    // Such a record alone, read when only it is wanted (a Locate needs no page around it).
+    std::map<qint64, Row> singles_;
 };
 
 // The records a filter accepts, found once by a scan (pre-selected by the hint when given).

@@ -159,6 +159,7 @@ public:
     qint64 positionOf(RecordKey key) override;
     void scan(const std::optional<FilterHint> &hint, const std::function<bool(const Row &)> &visit) override;
     std::optional<RecordKey> locate(int field, const QVariant &value, bool ignoreCase) override;
+    std::optional<Row> locateRow(int field, const QVariant &value, bool ignoreCase) override;
     RecordKey insert(const QVector<QVariant> &values) override;
     void update(RecordKey key, const QVector<QVariant> &values) override;
     void remove(RecordKey key) override;
@@ -597,6 +598,12 @@ void SqliteBackend::scan(const std::optional<FilterHint> &hint, const std::funct
 }
 
 std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value, bool ignoreCase) {
+    const auto row = locateRow(field, value, ignoreCase);
+    return row ? std::optional(row->key) : std::nullopt;
+}
+
+// The whole record is read in the search itself: the cursor shows it next.
+std::optional<Row> SqliteBackend::locateRow(int field, const QVariant &value, bool ignoreCase) {
     if (field < 0 || field >= fields_.size()) return std::nullopt;
     const bool isNull = !value.isValid() || value.isNull();
     const FieldKind kind = fields_[field].kind;
@@ -609,8 +616,7 @@ std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value,
     static const char *const tests[] = {" IS NULL", " = ?", " = ? COLLATE NOCASE", " LIKE ? ESCAPE '\\'"};
     sqlite3_stmt *s = use(perField(field, 2 + how, [&] {
         const QByteArray column = quoted(fields_[field].name);
-        return "SELECT " + rowid_ + ", " + column + " FROM " + table_ + " WHERE " + column + tests[how] + " ORDER BY " +
-               rowid_;
+        return select_ + " WHERE " + column + tests[how] + " ORDER BY " + rowid_;
     }));
     Resetter r{s};
     if (how == Exact || how == NoCase) bind(s, 1, field, value);
@@ -626,12 +632,12 @@ std::optional<RecordKey> SqliteBackend::locate(int field, const QVariant &value,
         sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
     }
     // Text is compared by Qt too: a column may be declared with a collation of its own.
+    Row row;
     while (step(s) == SQLITE_ROW) {
-        if (how == Null || !isText) return sqlite3_column_int64(s, 0);
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-        if (QString::fromUtf8(t, sqlite3_column_bytes(s, 1))
-                .compare(wanted, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
-            return sqlite3_column_int64(s, 0);
+        decodeRow(s, row);
+        if (how == Null || !isText ||
+            row.values[field].toString().compare(wanted, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return row;
     }
     return std::nullopt;
 }

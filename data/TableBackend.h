@@ -53,6 +53,11 @@ public:
     virtual void scan(const std::optional<FilterHint> &hint, const std::function<bool(const Row &)> &visit) = 0;
     // First record in the natural order whose field equals value (ignoring letter case if asked).
     virtual std::optional<RecordKey> locate(int field, const QVariant &value, bool ignoreCase) = 0;
+    // The same, with the record found: a backend that reads it in the same step says so here.
+    virtual std::optional<Row> locateRow(int field, const QVariant &value, bool ignoreCase) {
+        const auto key = locate(field, value, ignoreCase);
+        return key ? read(*key) : std::nullopt;
+    }
 
     // Writes are atomic: on a throw nothing has changed in the file.
     // insert returns the key of the new record; values of AutoInc fields are ignored and assigned.
