@@ -262,7 +262,7 @@ QVariantList stationRow() {
                             {"Znak", QString::fromLatin1(ownCall)},
                             {"QTH", "Kraków"},
                             {"Imie", "Stanisław"},
-                            {"Nazwisko", "Żurawski"},
+                            {"Nazwisko", "Stanisław Żurawski"},
                             {"Nr zezwolenia", "KR-09-1234/2019"},
                             {"Z dnia", QDate(2019, 5, 14)},
                             {"Dazudadu rozpoczeto", QDate(2024, 3, 1)},
