@@ -2,6 +2,7 @@
 
 #include "app/Unit2.h"
 #include "controls/DBText.h"
+#include "controls/FormBuilder.h"
 #include "controls/Guard.h"
 #include "controls/Window.h"
 #include "platform/Fonts.h"
@@ -60,15 +61,8 @@ TForm1::TForm1(QWidget *parent)
     dz::setFixedClient(this, 537, 318);
     dz::setSilver(this);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, 537, 318);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(32, 16, 473, 225);
+    Bevel1 = dz::form::frame(this, "Bevel1", QFrame::Box | QFrame::Sunken, {0, 0, 537, 318});
+    Panel1 = dz::form::frame(this, "Panel1", QFrame::Panel | QFrame::Raised, {32, 16, 473, 225});
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 473, 225);

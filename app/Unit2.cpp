@@ -1,6 +1,7 @@
 #include "app/Unit2.h"
 
 #include "controls/DBText.h"
+#include "controls/FormBuilder.h"
 #include "controls/Guard.h"
 #include "controls/Window.h"
 #include "log/Unit3.h"
@@ -57,26 +58,14 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::CustomizeWind
     dz::setFixedClient(this, 593, 423);
     dz::setSilver(this);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 577, 409);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(40, 24, 521, 353);
+    Bevel1 = dz::form::frame(this, "Bevel1", QFrame::Box | QFrame::Sunken, {8, 8, 577, 409});
+    Panel1 = dz::form::frame(this, "Panel1", QFrame::Panel | QFrame::Raised, {40, 24, 521, 353});
     QPalette white = Panel1->palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(white);
     Panel1->setAutoFillBackground(true);
-    Bevel2 = new QFrame(Panel1);
-    Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    Bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel2->setLineWidth(1);
-    Bevel2->setGeometry(1, 1, 519, 351);
+    Bevel2 = dz::form::frame(Panel1, "Bevel2", QFrame::Panel | QFrame::Sunken, {1, 1, 519, 351});
     Bevel2->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     QWidget *p = Panel1;

@@ -7,6 +7,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBNavigator.h"
 #include "controls/DBText.h"
+#include "controls/FormBuilder.h"
 #include "controls/DataSource.h"
 #include "data/Cursor.h"
 #include "platform/Fonts.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+using dz::form::button;
+using dz::form::named;
+
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kLime(0x00, 0xFF, 0x00);
 
@@ -37,28 +41,10 @@ void paint(QWidget *w, QPalette::ColorRole role, const QColor &colour) {
     w->setPalette(p);
 }
 
-template <typename W>
-W *named(W *w, const char *name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-// A label right-aligned so that it ends just before its control, naming it for screen readers.
-QLabel *labelFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy, int right, int top) {
-    auto *l = named(new QLabel(text, parent), name);
-    l->adjustSize();
-    l->move(right - l->width(), top + (21 - l->height()) / 2);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
-}
-
+// Every data-entry box of the log has an aqua ground.
 template <typename W>
 W *boxAt(W *w, dz::DataSource *source, const char *field, QRect at) {
-    w->setDataSource(source);
-    w->setDataField(QString::fromUtf8(field));
-    w->setGeometry(at);
-    paint(w, QPalette::Base, kAqua);
+    paint(dz::form::bound(w, source, field, at), QPalette::Base, kAqua);
     return w;
 }
 
@@ -75,12 +61,6 @@ QFrame *line(QWidget *parent, int x, int top, int height) {
     f->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     f->setGeometry(x, top, 2, height);
     return f;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at) {
-    auto *b = named(new QPushButton(parent->style()->standardIcon(icon), text, parent), name);
-    b->setGeometry(at);
-    return b;
 }
 
 QFrame *indicator(QWidget *parent, const char *name, int x) {
@@ -152,55 +132,55 @@ void TForm3::buildColumns(QWidget *client) {
     EditStacjawolana->setFont(arialBlack(16));
     EditStacjawolana->setFrame(true);
     paint(EditStacjawolana, QPalette::Text, Qt::blue);
-    Label1 = labelFor(client, "Label1", QStringLiteral("Znak stacji"), EditStacjawolana, 96, 13);
+    Label1 = dz::form::labelBefore(client, "Label1", QStringLiteral("Znak stacji"), EditStacjawolana);
     Label1->setFont(arialBlack(13));
     Label1->adjustSize();
     Label1->move(96 - Label1->width(), 15);
 
     EditCzasGMT = boxAt(named(new dz::DBEdit(client), "EditCzasGMT"), DataSource1, "Czas GMT", {100, 46, 50, 21});
-    Label2 = labelFor(client, "Label2", QStringLiteral("Czas GMT"), EditCzasGMT, 96, 46);
+    Label2 = dz::form::labelBefore(client, "Label2", QStringLiteral("Czas GMT"), EditCzasGMT);
     DBComboBox5 = listAt(client, "DBComboBox5", DataSource1, "QRG MHz",
                          {"1,8", "3,5", "7,0", "10", "14", "18", "21", "28", "50", "145", "432", "1200"},
                          {100, 71, 75, 21});
-    Label3 = labelFor(client, "Label3", QStringLiteral("QRG MHz"), DBComboBox5, 96, 71);
+    Label3 = dz::form::labelBefore(client, "Label3", QStringLiteral("QRG MHz"), DBComboBox5);
     DBComboBox6 = listAt(client, "DBComboBox6", DataSource1, "CQ", {"TAK", "NIE"}, {100, 96, 75, 21});
-    Label4 = labelFor(client, "Label4", QStringLiteral("Wywołanie ogólne"), DBComboBox6, 96, 96);
+    Label4 = dz::form::labelBefore(client, "Label4", QStringLiteral("Wywołanie ogólne"), DBComboBox6);
     DBComboBox1 = listAt(client, "DBComboBox1", DataSource1, "Typ emisji", {"AM", "CW", "SSB", "FM", "SSTV", "RTTY"},
                          {100, 121, 75, 21});
-    Label5 = labelFor(client, "Label5", QStringLiteral("Typ emisji"), DBComboBox1, 96, 121);
+    Label5 = dz::form::labelBefore(client, "Label5", QStringLiteral("Typ emisji"), DBComboBox1);
     DBComboBox2 = listAt(client, "DBComboBox2", DataSource1, "Raport nad", kReports, {100, 146, 75, 21});
-    Label6 = labelFor(client, "Label6", QStringLiteral("Raport nadany"), DBComboBox2, 96, 146);
+    Label6 = dz::form::labelBefore(client, "Label6", QStringLiteral("Raport nadany"), DBComboBox2);
     DBComboBox3 = listAt(client, "DBComboBox3", DataSource1, "Uwagi", {"QRM", "QRN", "QSB"}, {100, 171, 75, 21});
-    Label7 = labelFor(client, "Label7", QStringLiteral("Uwagi"), DBComboBox3, 96, 171);
+    Label7 = dz::form::labelBefore(client, "Label7", QStringLiteral("Uwagi"), DBComboBox3);
     DBComboBox4 = listAt(client, "DBComboBox4", DataSource1, "Raport odb", kReports, {100, 196, 75, 21});
-    Label8 = labelFor(client, "Label8", QStringLiteral("Raport odebrany"), DBComboBox4, 96, 196);
+    Label8 = dz::form::labelBefore(client, "Label8", QStringLiteral("Raport odebrany"), DBComboBox4);
     line(client, 200, 4, 256);
 
     // Second column: the operator, the end time, the date and the QSL flags.
     EditImieoperatora = boxAt(named(new dz::DBEdit(client), "EditImieoperatora"), DataSource1, "Imie_operatora",
                               {290, 12, 115, 21});
-    Label9 = labelFor(client, "Label9", QStringLiteral("Imie operatora"), EditImieoperatora, 286, 12);
+    Label9 = dz::form::labelBefore(client, "Label9", QStringLiteral("Imie operatora"), EditImieoperatora);
     EditQTH = boxAt(named(new dz::DBEdit(client), "EditQTH"), DataSource1, "QTH", {290, 37, 115, 21});
-    Label10 = labelFor(client, "Label10", QStringLiteral("QTH"), EditQTH, 286, 37);
+    Label10 = dz::form::labelBefore(client, "Label10", QStringLiteral("QTH"), EditQTH);
     EditKoniecQSO = boxAt(named(new dz::DBEdit(client), "EditKoniecQSO"), DataSource1, "Koniec QSO",
                           {290, 62, 50, 21});
-    Label11 = labelFor(client, "Label11", QStringLiteral("Koniec QSO"), EditKoniecQSO, 286, 62);
+    Label11 = dz::form::labelBefore(client, "Label11", QStringLiteral("Koniec QSO"), EditKoniecQSO);
 
     GroupBox1 = named(new QGroupBox(client), "GroupBox1");
     GroupBox1->setGeometry(206, 88, 204, 62);
     EditData = boxAt(named(new dz::DBEdit(GroupBox1), "EditData"), DataSource1, "Data", {84, 8, 80, 21});
-    Label12 = labelFor(GroupBox1, "Label12", QStringLiteral("Data"), EditData, 80, 8);
+    Label12 = dz::form::labelBefore(GroupBox1, "Label12", QStringLiteral("Data"), EditData);
     DateTimePicker1 = named(new QDateEdit(GroupBox1), "DateTimePicker1");
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setGeometry(84, 34, 112, 21);
-    Label13 = labelFor(GroupBox1, "Label13", QStringLiteral("Wybierz datę"), DateTimePicker1, 80, 34);
+    Label13 = dz::form::labelBefore(GroupBox1, "Label13", QStringLiteral("Wybierz datę"), DateTimePicker1);
 
     EditNrQSO = boxAt(named(new dz::DBEdit(client), "EditNrQSO"), DataSource1, "Nr", {290, 156, 60, 21});
     EditNrQSO->setEnabled(false);
     QPalette shown = EditNrQSO->palette();  // disabled, yet readable on its aqua ground
     shown.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     EditNrQSO->setPalette(shown);
-    Label14 = labelFor(client, "Label14", QStringLiteral("Nr QSO"), EditNrQSO, 286, 156);
+    Label14 = dz::form::labelBefore(client, "Label14", QStringLiteral("Nr QSO"), EditNrQSO);
     CheckBoxQSLodebrane = named(new dz::DBCheckBox(QStringLiteral("QSL odebrane"), client), "CheckBoxQSLodebrane");
     CheckBoxQSLodebrane->setDataSource(DataSource1);
     CheckBoxQSLodebrane->setDataField(QStringLiteral("QSL otrzymane"));

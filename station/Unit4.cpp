@@ -1,5 +1,7 @@
 #include "station/Unit4.h"
 
+#include "controls/FormBuilder.h"
+
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
 #include "controls/DBNavigator.h"
@@ -23,30 +25,9 @@ TForm4 *Form4 = nullptr;
 
 namespace {
 
-template <typename W>
-W *named(W *w, const char *name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-// A label ending just before its control, at the label's own top; it names the control for
-// screen readers too.
-QLabel *labelFor(QWidget *parent, const char *name, const QString &text, QWidget *buddy, int top) {
-    auto *l = named(new QLabel(text, parent), name);
-    l->adjustSize();
-    l->move(buddy->x() - 5 - l->width(), top);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return l;
-}
-
-template <typename W>
-W *bound(W *w, dz::DataSource *source, const char *field, QRect at) {
-    w->setDataSource(source);
-    w->setDataField(QString::fromUtf8(field));
-    w->setGeometry(at);
-    return w;
-}
+using dz::form::bound;
+using dz::form::button;
+using dz::form::named;
 
 dz::DBEdit *edit(QWidget *parent, const char *name, dz::DataSource *source, const char *field, QRect at) {
     return bound(named(new dz::DBEdit(parent), name), source, field, at);
@@ -70,13 +51,6 @@ dz::DBComboBox *list(QWidget *parent, const char *name, dz::DataSource *source, 
 
 dz::DBImage *picture(QWidget *parent, const char *name, dz::DataSource *source, const char *field, QRect at) {
     return bound(named(new dz::DBImage(parent), name), source, field, at);
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at) {
-    auto *b = named(new QPushButton(parent->style()->standardIcon(icon), text, parent), name);
-    b->setGeometry(at);
-    b->setAutoDefault(false);  // Enter in a box must not press a button
-    return b;
 }
 
 const QStringList kKinds{QStringLiteral("INDYWIDUALNEJ"), QStringLiteral("KLUBOWEJ"), QStringLiteral("NASŁUCHOWEJ")};
@@ -152,42 +126,42 @@ void TForm4::buildControls() {
     Label1->move(136, 16);
 
     DBComboBox1 = list(c, "DBComboBox1", s, "Amatorskiej radiostacji", kKinds, {176, 56, 145, 21});
-    Label2 = labelFor(c, "Label2", QStringLiteral("AMATORSKIEJ RADIOSTACJI"), DBComboBox1, 60);
+    Label2 = dz::form::labelBefore(c, "Label2", QStringLiteral("AMATORSKIEJ RADIOSTACJI"), DBComboBox1, 60);
     DBEdit1 = edit(c, "DBEdit1", s, "Znak", {176, 80, 121, 21});
     DBEdit1->setUpperCase(true);
-    Label3 = labelFor(c, "Label3", QStringLiteral("Znak"), DBEdit1, 84);
+    Label3 = dz::form::labelBefore(c, "Label3", QStringLiteral("Znak"), DBEdit1, 84);
     DBComboBox2 = list(c, "DBComboBox2", s, "Lamany", kVoivodeships, {176, 104, 121, 21});
-    Label4 = labelFor(c, "Label4", QStringLiteral("Województwo"), DBComboBox2, 108);
+    Label4 = dz::form::labelBefore(c, "Label4", QStringLiteral("Województwo"), DBComboBox2, 108);
     DBEdit2 = edit(c, "DBEdit2", s, "QTH", {176, 128, 121, 21});
-    Label5 = labelFor(c, "Label5", QStringLiteral("QTH"), DBEdit2, 132);
+    Label5 = dz::form::labelBefore(c, "Label5", QStringLiteral("QTH"), DBEdit2, 132);
     DBEdit3 = edit(c, "DBEdit3", s, "Imie", {176, 152, 121, 21});
-    Label6 = labelFor(c, "Label6", QStringLiteral("Imię"), DBEdit3, 156);
+    Label6 = dz::form::labelBefore(c, "Label6", QStringLiteral("Imię"), DBEdit3, 156);
     DBEdit4 = edit(c, "DBEdit4", s, "Nr zezwolenia", {176, 176, 121, 21});
-    Label7 = labelFor(c, "Label7", QStringLiteral("Zezwolenie nr"), DBEdit4, 180);
+    Label7 = dz::form::labelBefore(c, "Label7", QStringLiteral("Zezwolenie nr"), DBEdit4, 180);
     DBEdit5 = edit(c, "DBEdit5", s, "Z dnia", {176, 200, 121, 21});
-    Label8 = labelFor(c, "Label8", QStringLiteral("z dnia"), DBEdit5, 204);
+    Label8 = dz::form::labelBefore(c, "Label8", QStringLiteral("z dnia"), DBEdit5, 204);
     DBEdit6 = edit(c, "DBEdit6", s, "Dazudadu rozpoczeto", {176, 224, 121, 21});
-    Label9 = labelFor(c, "Label9", QStringLiteral("Dazudadu rozpoczęto"), DBEdit6, 228);
+    Label9 = dz::form::labelBefore(c, "Label9", QStringLiteral("Dazudadu rozpoczęto"), DBEdit6, 228);
     DBEdit7 = edit(c, "DBEdit7", s, "Nazwisko", {176, 248, 121, 21});
-    Label10 = labelFor(c, "Label10", QStringLiteral("Imię i nazwisko"), DBEdit7, 252);
+    Label10 = dz::form::labelBefore(c, "Label10", QStringLiteral("Imię i nazwisko"), DBEdit7, 252);
     DBEdit8 = edit(c, "DBEdit8", s, "Miasto", {176, 272, 121, 21});
-    Label11 = labelFor(c, "Label11", QStringLiteral("Kod pocztowy i miasto"), DBEdit8, 276);
+    Label11 = dz::form::labelBefore(c, "Label11", QStringLiteral("Kod pocztowy i miasto"), DBEdit8, 276);
     DBEdit9 = edit(c, "DBEdit9", s, "Ulica", {176, 296, 121, 21});
-    Label12 = labelFor(c, "Label12", QStringLiteral("ulica i numer"), DBEdit9, 298);
+    Label12 = dz::form::labelBefore(c, "Label12", QStringLiteral("ulica i numer"), DBEdit9, 298);
     DBEdit10 = edit(c, "DBEdit10", s, "Email", {176, 320, 121, 21});
-    Label13 = labelFor(c, "Label13", QStringLiteral("E-mail"), DBEdit10, 323);
+    Label13 = dz::form::labelBefore(c, "Label13", QStringLiteral("E-mail"), DBEdit10, 323);
     DBEdit11 = edit(c, "DBEdit11", s, "Tel", {176, 344, 121, 21});
-    Label14 = labelFor(c, "Label14", QStringLiteral("telefon"), DBEdit11, 348);
+    Label14 = dz::form::labelBefore(c, "Label14", QStringLiteral("telefon"), DBEdit11, 348);
 
     DBEdit12 = edit(c, "DBEdit12", s, "Strefa", {388, 56, 37, 21});
-    Label15 = labelFor(c, "Label15", QStringLiteral("Strefa"), DBEdit12, 60);
+    Label15 = dz::form::labelBefore(c, "Label15", QStringLiteral("Strefa"), DBEdit12, 60);
     DBEdit13 = edit(c, "DBEdit13", s, "QTH_lok", {388, 80, 121, 21});
     DBEdit13->setUpperCase(true);
-    Label16 = labelFor(c, "Label16", QStringLiteral("QTH lokator"), DBEdit13, 84);
+    Label16 = dz::form::labelBefore(c, "Label16", QStringLiteral("QTH lokator"), DBEdit13, 84);
     DBEdit14 = edit(c, "DBEdit14", s, "Antena", {388, 104, 121, 21});
-    Label17 = labelFor(c, "Label17", QStringLiteral("Antena"), DBEdit14, 108);
+    Label17 = dz::form::labelBefore(c, "Label17", QStringLiteral("Antena"), DBEdit14, 108);
     DBEdit15 = edit(c, "DBEdit15", s, "TRX", {388, 128, 121, 21});
-    Label18 = labelFor(c, "Label18", QStringLiteral("TRX"), DBEdit15, 132);
+    Label18 = dz::form::labelBefore(c, "Label18", QStringLiteral("TRX"), DBEdit15, 132);
 
     DBImage1 = picture(c, "DBImage1", s, "Foto", {368, 160, 125, 95});
     DBImage1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,0 +1,28 @@
+#include "controls/FormBuilder.h"
+
+namespace dz::form {
+
+QLabel *labelBefore(QWidget *parent, const char *name, const QString &text, QWidget *buddy, int top) {
+    auto *l = named(new QLabel(text, parent), name);
+    l->adjustSize();
+    l->move(buddy->x() - 5 - l->width(), top >= 0 ? top : buddy->y() + (buddy->height() - l->height()) / 2);
+    l->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return l;
+}
+
+QFrame *frame(QWidget *parent, const char *name, int style, QRect at) {
+    auto *f = named(new QFrame(parent), name);
+    f->setFrameStyle(style);
+    f->setGeometry(at);
+    return f;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at) {
+    auto *b = named(new QPushButton(parent->style()->standardIcon(icon), text, parent), name);
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace dz::form
