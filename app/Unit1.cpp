@@ -96,13 +96,7 @@ TForm1::TForm1(QWidget *parent)
     SpeedButton2 = new QPushButton(QStringLiteral("&Wprowadż swoje dane"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setGeometry(281, 272, 145, 25);
-    SpeedButton1 = new QPushButton(QStringLiteral("&Dalej"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(432, 272, 73, 25);
-    QIcon arrow(QStringLiteral(":/arrow_right.png"));
-    arrow.addFile(QStringLiteral(":/arrow_right_disabled.png"), {}, QIcon::Disabled);
-    SpeedButton1->setIcon(arrow);
-    SpeedButton1->setLayoutDirection(Qt::RightToLeft);  // the arrow stands right of the caption
+    SpeedButton1 = dz::form::nextButton(this, "SpeedButton1", {432, 272, 73, 25});
 
     connect(SpeedButton1, &QPushButton::clicked, this, dz::handler(this, &TForm1::SpeedButton1Click));
     connect(SpeedButton2, &QPushButton::clicked, this, dz::handler(this, &TForm1::SpeedButton2Click));

@@ -93,13 +93,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::CustomizeWind
     Dots7 = dots(p, "Dots7", 20, {280, 320});
     DBText7 = value(p, "DBText7", "Dazudadu rozpoczeto", small(), {280, 312, 65, 17});
 
-    SpeedButton1 = new QPushButton(QStringLiteral("&Dalej"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(488, 384, 73, 22);
-    QIcon arrow(QStringLiteral(":/arrow_right.png"));
-    arrow.addFile(QStringLiteral(":/arrow_right_disabled.png"), {}, QIcon::Disabled);
-    SpeedButton1->setIcon(arrow);
-    SpeedButton1->setLayoutDirection(Qt::RightToLeft);  // the arrow stands right of the caption
+    SpeedButton1 = dz::form::nextButton(this, "SpeedButton1", {488, 384, 73, 22});
     connect(SpeedButton1, &QPushButton::clicked, this, dz::handler(this, &TForm2::SpeedButton1Click));
 }
 

@@ -25,4 +25,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QSty
     return b;
 }
 
+QPushButton *nextButton(QWidget *parent, const char *name, QRect at) {
+    auto *b = named(new QPushButton(QStringLiteral("&Dalej"), parent), name);
+    b->setGeometry(at);
+    QIcon arrow(QStringLiteral(":/arrow_right.png"));
+    arrow.addFile(QStringLiteral(":/arrow_right_disabled.png"), {}, QIcon::Disabled);
+    b->setIcon(arrow);
+    b->setLayoutDirection(Qt::RightToLeft);  // the arrow stands right of the caption
+    return b;
+}
+
 }  // namespace dz::form

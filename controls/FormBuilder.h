@@ -34,4 +34,7 @@ QFrame *frame(QWidget *parent, const char *name, int style, QRect at);
 // A button with one of the style's icons; Enter in a box does not press it.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at);
 
+// "&Dalej", with its arrow to the right of the caption.
+QPushButton *nextButton(QWidget *parent, const char *name, QRect at);
+
 }  // namespace dz::form
