@@ -1,6 +1,7 @@
 #include "data/DbfBackend.h"
 
 #include "data/Codepage.h"
+#include "data/DbfFile.h"
 #include "data/EngineError.h"
 #include "data/TableDefs.h"
 #include "data/TablePath.h"
@@ -15,14 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 
 namespace dz {
 
 namespace {
-
-QString notDbf() { return QStringLiteral("not a dBase table"); }
 
 // shapelib's hooks carry no user data, so the call in progress leaves here which files to open
 // and what went wrong: a failed write must reach the operator, not stderr.
@@ -94,157 +92,6 @@ Stamp stampOf(const QString &path) {
     return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
 }
 
-int le16(const QByteArray &b, int at) { return uchar(b[at]) | uchar(b[at + 1]) << 8; }
-quint32 le32(const QByteArray &b, int at) { return quint32(le16(b, at)) | quint32(le16(b, at + 2)) << 16; }
-
-// shapelib believes the header it reads, so a damaged or cut file is turned away here first.
-// Returns why the file cannot be used, or an empty string.
-QString checkHeader(const QString &path, int &fieldCount, qint64 &recordCount) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be read");
-    const qint64 size = f.size();
-    const QByteArray head = f.read(32);
-    if (head.size() < 32) return notDbf();
-    static constexpr uchar kVersions[] = {0x02, 0x03, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63,
-                                          0x83, 0x8B, 0x8E, 0xCB, 0xE5, 0xF5, 0xFB};
-    if (std::find(std::begin(kVersions), std::end(kVersions), uchar(head[0])) == std::end(kVersions)) return notDbf();
-    const quint32 records = le32(head, 4);
-    const int headerLength = le16(head, 8);
-    const int recordLength = le16(head, 10);
-    if (records > 0x7FFFFFFF || headerLength < 32 + 32 + 1 || headerLength > size || recordLength < 2) return notDbf();
-    const QByteArray desc = f.read(headerLength - 32);
-    if (desc.size() != headerLength - 32) return notDbf();
-    int fields = 0;
-    int used = 1;  // the deletion flag
-    for (qsizetype at = 0;; at += 32) {
-        if (at >= desc.size()) return notDbf();
-        if (uchar(desc[at]) == 0x0D) break;
-        if (at + 32 > desc.size() || desc[at] == '\0' || desc[at + 16] == '\0') return notDbf();
-        used += uchar(desc[at + 16]);
-        ++fields;
-    }
-    if (fields == 0 || used != recordLength) return notDbf();
-    if (headerLength + qint64(records) * recordLength > size) return notDbf();
-    fieldCount = fields;
-    recordCount = records;
-    return {};
-}
-
-struct Column {
-    char type = 'C';
-    int width = 0;
-    int decimals = 0;
-    bool operator==(const Column &) const = default;
-};
-
-bool readable(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L'; }
-
-FieldKind kindOf(const Column &c) {
-    switch (c.type) {
-    case 'C': return FieldKind::String;
-    case 'N': return c.decimals > 0 ? FieldKind::Float : FieldKind::Integer;
-    case 'F': return FieldKind::Float;
-    case 'D': return FieldKind::Date;
-    case 'L': return FieldKind::Boolean;
-    case 'M': return FieldKind::Memo;
-    case 'G': return FieldKind::Graphic;
-    default: return FieldKind::Blob;
-    }
-}
-
-// shapelib strips blanks on both ends when it reads; values are compared the way it returns them.
-template <class Text> Text trimBlanks(const Text &s) {
-    qsizetype from = 0, to = s.size();
-    while (from < to && s.at(from) == u' ') ++from;
-    while (to > from && s.at(to - 1) == u' ') --to;
-    return s.mid(from, to - from);
-}
-
-// Text cut to `width` characters and then to `width` bytes in the file's code page.
-QByteArray fitText(QString s, int width, const Codepage &cp) {
-    s.remove(QChar(0));
-    if (s.size() > width) s.truncate(width);
-    if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
-    QByteArray b = cp.encode(s);
-    while (b.size() > width) {
-        s.chop(s.size() >= 2 && s.back().isLowSurrogate() ? 2 : 1);
-        b = cp.encode(s);
-    }
-    if (const qsizetype nul = b.indexOf('\0'); nul >= 0) b.truncate(nul);
-    return b;
-}
-
-QString tooWide(const QString &value, const QString &field) {
-    return QStringLiteral("Value %1 does not fit in field '%2'").arg(value, field);
-}
-
-// The bytes a value takes in its field, padded to the width; throws when it cannot be stored.
-QByteArray fieldBytes(const FieldDef &f, const Column &c, const QVariant &v, const Codepage &cp) {
-    if (v.isNull()) return QByteArray(c.width, ' ');
-    bool ok = false;
-    switch (c.type) {
-    case 'C': return fitText(v.toString(), c.width, cp).leftJustified(c.width, ' ');
-    case 'N':
-    case 'F': {
-        QByteArray text;
-        if (f.kind == FieldKind::Integer) {
-            const qlonglong n = v.toLongLong(&ok);
-            if (!ok) throw EngineError(msg::invalidInteger(v.toString()));
-            text = QByteArray::number(n);
-        } else {
-            const double d = v.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) throw EngineError(msg::invalidFloat(v.toString()));
-            text = QByteArray::number(d, 'f', c.decimals);
-        }
-        if (text.size() > c.width) throw EngineError(tooWide(QString::fromLatin1(text), f.name));
-        return text.rightJustified(c.width, ' ');
-    }
-    case 'D': {
-        const QDate d = v.toDate();
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999) throw EngineError(msg::invalidDate(v.toString()));
-        char buf[16];
-        const int n = std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
-        if (n > c.width) throw EngineError(tooWide(QString::fromLatin1(buf, n), f.name));
-        return QByteArray(buf, n).leftJustified(c.width, ' ');
-    }
-    case 'L': return QByteArray(v.toBool() ? "T" : "F").leftJustified(c.width, ' ');
-    }
-    throw EngineError(QStringLiteral("Field '%1' cannot be written: the contents of dBase memo and binary "
-                                     "fields are not supported").arg(f.name));
-}
-
-QVariant parseValue(FieldKind kind, const QByteArray &raw, const Codepage &cp) {
-    bool ok = false;
-    switch (kind) {
-    case FieldKind::String: return raw.isEmpty() ? QVariant() : QVariant(cp.decode(raw));
-    case FieldKind::Integer: {
-        if (raw.isEmpty() || raw.startsWith('*')) return {};
-        const qlonglong n = raw.toLongLong(&ok);
-        if (ok) return n;
-        const double d = QByteArray(raw).replace(',', '.').toDouble(&ok);
-        if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18) return qlonglong(std::llround(d));
-        return {};
-    }
-    case FieldKind::Float: {
-        if (raw.isEmpty() || raw.startsWith('*')) return {};
-        const double d = QByteArray(raw).replace(',', '.').toDouble(&ok);
-        return ok && std::isfinite(d) ? QVariant(d) : QVariant();
-    }
-    case FieldKind::Date: {
-        const QDate d =
-            raw.size() == 8 ? QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd")) : QDate();
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldKind::Boolean:
-        switch (raw.isEmpty() ? ' ' : raw[0]) {
-        case 'T': case 't': case 'Y': case 'y': return true;
-        case 'F': case 'f': case 'N': case 'n': return false;
-        default: return {};
-        }
-    default: return {};
-    }
-}
-
 // A live record in the natural order: by the index field's text, then by record number.
 struct Entry { QString value; int rec = 0; };
 
@@ -255,7 +102,7 @@ struct Table {
     DBFHandle h = nullptr;
     QString display;
     FieldList fields;
-    std::vector<Column> columns;
+    std::vector<dbf::Column> columns;
     std::unique_ptr<Codepage> cp;
     int keyField = -1;
     std::vector<Entry> order;   // live records in natural order
@@ -285,8 +132,8 @@ struct Table {
     }
 
     QVariant value(int rec, int field) const {
-        if (!readable(columns[size_t(field)].type)) return {};
-        return parseValue(fields[field].kind, rawText(rec, field), *cp);
+        if (!dbf::readable(columns[size_t(field)].type)) return {};
+        return dbf::parseValue(fields[field].kind, rawText(rec, field), *cp);
     }
 
     Row row(int rec) const {
@@ -334,13 +181,13 @@ struct Table {
                                   .arg(display).arg(values.size()).arg(fields.size()));
         std::vector<std::optional<QByteArray>> out(size_t(fields.size()));
         for (int i = 0; i < fields.size(); ++i) {
-            const Column &c = columns[size_t(i)];
+            const dbf::Column &c = columns[size_t(i)];
             // Memo contents are out of reach, so a null leaves the stored block reference alone.
-            if (!readable(c.type) && values[i].isNull()) {
+            if (!dbf::readable(c.type) && values[i].isNull()) {
                 if (inserting) out[size_t(i)] = QByteArray(c.width, ' ');
                 continue;
             }
-            out[size_t(i)] = fieldBytes(fields[i], c, values[i], *cp);
+            out[size_t(i)] = dbf::fieldBytes(fields[i], c, values[i], *cp);
         }
         return out;
     }
@@ -348,7 +195,7 @@ struct Table {
     QString keyOf(const std::vector<std::optional<QByteArray>> &img, int rec) const {
         if (keyField < 0) return {};
         const auto &bytes = img[size_t(keyField)];
-        if (bytes) return cp->decode(trimBlanks(*bytes));
+        if (bytes) return cp->decode(dbf::trimBlanks(*bytes));
         return rec >= 0 ? keys[size_t(rec)] : QString();
     }
 
@@ -379,10 +226,10 @@ std::unique_ptr<Table> Table::load(const QString &path, const QString &display, 
     t->display = display;
     const QFileInfo info(path);
     if (!info.exists()) t->fail(QStringLiteral("file does not exist"));
-    if (!info.isFile()) t->fail(notDbf());
+    if (!info.isFile()) t->fail(dbf::notDbf());
     int fieldCount = 0;
     qint64 recordCount = 0;
-    if (const QString why = checkHeader(path, fieldCount, recordCount); !why.isEmpty()) t->fail(why);
+    if (const QString why = dbf::checkHeader(path, fieldCount, recordCount); !why.isEmpty()) t->fail(why);
 
     const QString cpg = resolveTablePath(info.completeBaseName() + QStringLiteral(".cpg"), info.absolutePath());
     hookState = HookState{};
@@ -390,18 +237,18 @@ std::unique_ptr<Table> Table::load(const QString &path, const QString &display, 
     if (QFileInfo(cpg).isFile()) hookState.cpgPath = QFile::encodeName(cpg);
     SAHooks h = hooks();
     t->h = DBFOpenLL(hookState.dbfPath.constData(), "rb+", &h);
-    if (!t->h) t->fail(hookState.openErrno ? QStringLiteral("the file is locked or read-only") : notDbf());
-    if (DBFGetFieldCount(t->h) != fieldCount || DBFGetRecordCount(t->h) != recordCount) t->fail(notDbf());
+    if (!t->h) t->fail(hookState.openErrno ? QStringLiteral("the file is locked or read-only") : dbf::notDbf());
+    if (DBFGetFieldCount(t->h) != fieldCount || DBFGetRecordCount(t->h) != recordCount) t->fail(dbf::notDbf());
 
     const char *declared = DBFGetCodePage(t->h);
     t->cp = std::make_unique<Codepage>(Codepage::fromDbf(declared ? QString::fromLatin1(declared) : QString()));
     for (int i = 0; i < fieldCount; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        Column c;
+        dbf::Column c;
         DBFGetFieldInfo(t->h, i, name, &c.width, &c.decimals);
         c.type = DBFGetNativeFieldType(t->h, i);
         t->columns.push_back(c);
-        const FieldKind kind = kindOf(c);
+        const FieldKind kind = dbf::kindOf(c);
         t->fields.push_back({t->cp->decode(name).trimmed(), kind, kind == FieldKind::String ? c.width : 0});
     }
 
@@ -529,10 +376,11 @@ void DbfBackend::scan(const std::optional<FilterHint> &hint, const std::function
     recs.reserve(t_->order.size());
     if (hint && hint->field >= 0 && hint->field == t_->keyField) {
         // Compared ignoring case, so the candidates cover a filter that does too.
-        const Column &c = t_->columns[size_t(t_->keyField)];
-        const QString want = hint->value.isNull()
-                                 ? QString()
-                                 : t_->cp->decode(trimBlanks(fitText(hint->value.toString(), c.width, *t_->cp)));
+        const dbf::Column &c = t_->columns[size_t(t_->keyField)];
+        const QString want =
+            hint->value.isNull()
+                ? QString()
+                : t_->cp->decode(dbf::trimBlanks(dbf::fitText(hint->value.toString(), c.width, *t_->cp)));
         for (const Entry &e : t_->order)
             if (e.value.compare(want, Qt::CaseInsensitive) == 0) recs.push_back(e.rec);
     } else {
@@ -548,7 +396,7 @@ std::optional<RecordKey> DbfBackend::locate(int field, const QVariant &value, bo
     if (field < 0 || field >= fields_.size()) return std::nullopt;
     const FieldKind kind = fields_[field].kind;
     if (kind == FieldKind::String) {
-        const QString want = value.isNull() ? QString() : trimBlanks(value.toString());
+        const QString want = value.isNull() ? QString() : dbf::trimBlanks(value.toString());
         const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
         if (field == t_->keyField && !ignoreCase) {
             const auto it = t_->firstWithKey(want);
