@@ -9,13 +9,8 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, binding_, &TextBinding::typed);
     connect(this, &QLineEdit::textChanged, binding_, &TextBinding::changed);
     connect(this, &QLineEdit::editingFinished, binding_, &TextBinding::commit);
-    connect(binding_, &TextBinding::fieldBound, this, &DBEdit::fitWidth);
+    binding_->limitToWidth(this);
     binding_->onLoaded = [this] { setCursorPosition(0); };  // a long value shows from its start
-}
-
-void DBEdit::fitWidth() {
-    const FieldDef *f = binding_->link()->fieldDef();
-    setMaxLength(f && f->kind == FieldKind::String && f->size > 0 ? f->size : 32767);
 }
 
 DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent) {

@@ -19,7 +19,6 @@ public:
     TextBinding *binding() const { return binding_; }
 
 private:
-    void fitWidth();
     TextBinding *binding_;
 };
 
@@ -31,6 +30,8 @@ public:
     void setDataSource(DataSource *source) { binding_->link()->setDataSource(source); }
     void setDataField(const QString &name) { binding_->link()->setDataField(name); }
     TextBinding *binding() const { return binding_; }
+    // Typing limited to the field's width, as in an edit box (a list offers values of any length).
+    void limitToWidth() { binding_->limitToWidth(lineEdit()); }
 
 private:
     TextBinding *binding_;

@@ -2,6 +2,7 @@
 
 #include "controls/Guard.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 namespace dz {
@@ -73,6 +74,15 @@ void TextBinding::changed() {
 
 void TextBinding::commit() {
     if (modified_ && link_->editing()) guarded(control_, [this] { write(); });
+}
+
+void TextBinding::limitToWidth(QLineEdit *edit) {
+    const auto fit = [this, edit] {
+        const FieldDef *f = link_->fieldDef();
+        edit->setMaxLength(f && f->kind == FieldKind::String && f->size > 0 ? f->size : 32767);
+    };
+    connect(this, &TextBinding::fieldBound, edit, fit);
+    fit();
 }
 
 void TextBinding::write() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace dz {
@@ -36,6 +37,8 @@ public:
     void changed();
     // Write held text into the field now (when the control is left); errors go to the error box.
     void commit();
+    // From now on `edit` takes no more characters than a text field holds.
+    void limitToWidth(QLineEdit *edit);
 
 signals:
     void fieldBound();  // the field (and so its width) may have changed

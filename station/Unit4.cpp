@@ -39,14 +39,8 @@ dz::DBComboBox *list(QWidget *parent, const char *name, dz::DataSource *source, 
     auto *c = named(new dz::DBComboBox(parent), name);
     c->addItems(values);
     c->setMaxVisibleItems(values.size());
-    const auto fit = [c] {
-        const dz::FieldDef *f = c->binding()->link()->fieldDef();
-        c->lineEdit()->setMaxLength(f && f->kind == dz::FieldKind::String && f->size > 0 ? f->size : 32767);
-    };
-    QObject::connect(c->binding(), &dz::TextBinding::fieldBound, c, fit);
-    bound(c, source, field, at);
-    fit();
-    return c;
+    c->limitToWidth();
+    return bound(c, source, field, at);
 }
 
 dz::DBImage *picture(QWidget *parent, const char *name, dz::DataSource *source, const char *field, QRect at) {
