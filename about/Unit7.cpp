@@ -171,17 +171,8 @@ void TForm7::SpeedButton1Click() { close(); }
 
 void TForm7::Label1Click() { dz::shell::open(QUrl::fromUserInput(Label1->text())); }
 
-void TForm7::Label1MouseMove() {
-    QPalette p = Label1->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(p);
-}
-
-void TForm7::Panel2MouseMove() {
-    QPalette p = Label1->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(p);
-}
+void TForm7::Label1MouseMove() { dz::setColour(Label1, QPalette::WindowText, Qt::red); }
+void TForm7::Panel2MouseMove() { dz::setColour(Label1, QPalette::WindowText, Qt::black); }
 
 bool TForm7::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Label1) {

@@ -25,9 +25,7 @@ L *overlay(QWidget *parent, const QString &name, const QFont &font, bool shadow)
     auto *l = new L(parent);
     l->setObjectName(name);
     l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, shadow ? Qt::black : Qt::white);
-    l->setPalette(p);
+    dz::setColour(l, QPalette::WindowText, shadow ? Qt::black : Qt::white);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;

@@ -20,10 +20,14 @@ void centreOnScreen(QWidget *window) {
     window->move(frame.topLeft());
 }
 
-void setSilver(QWidget *widget) {
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
     QPalette p = widget->palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    p.setColor(role, colour);
     widget->setPalette(p);
+}
+
+void setSilver(QWidget *widget) {
+    setColour(widget, QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     widget->setAutoFillBackground(true);
 }
 

@@ -9,5 +9,7 @@ void setFixedClient(QWidget *window, int width, int height);
 void centreOnScreen(QWidget *window);
 // A silver (light grey) background, as the windows have.
 void setSilver(QWidget *widget);
+// Sets one colour of a widget's palette, in every state.
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 }  // namespace dz

@@ -10,6 +10,7 @@
 #include "controls/DBText.h"
 #include "controls/DataSource.h"
 #include "controls/Guard.h"
+#include "controls/Window.h"
 #include "controls/Messages.h"
 #include "data/Cursor.h"
 #include "data/FieldConvert.h"
@@ -41,17 +42,8 @@ TForm3 *Form3 = nullptr;
 namespace {
 const QColor kBrightGreen(0x00, 0xFF, 0x00);
 
-void fill(QFrame *shape, const QColor &colour) {
-    QPalette p = shape->palette();
-    p.setColor(QPalette::Window, colour);
-    shape->setPalette(p);
-}
-
-void colourText(QLabel *label, const QColor &colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+void fill(QFrame *shape, const QColor &colour) { dz::setColour(shape, QPalette::Window, colour); }
+void colourText(QLabel *label, const QColor &colour) { dz::setColour(label, QPalette::WindowText, colour); }
 }  // namespace
 
 TForm3::TForm3(QWidget *parent) : QMainWindow(parent) {

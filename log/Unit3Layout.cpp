@@ -8,6 +8,7 @@
 #include "controls/DBNavigator.h"
 #include "controls/DBText.h"
 #include "controls/FormBuilder.h"
+#include "controls/Window.h"
 #include "controls/DataSource.h"
 #include "data/Cursor.h"
 #include "platform/Fonts.h"
@@ -35,16 +36,10 @@ const QColor kLime(0x00, 0xFF, 0x00);
 
 QFont arialBlack(int px) { return dz::fonts::pixels(QStringLiteral("Arial Black"), px, true); }
 
-void paint(QWidget *w, QPalette::ColorRole role, const QColor &colour) {
-    QPalette p = w->palette();
-    p.setColor(role, colour);
-    w->setPalette(p);
-}
-
 // Every data-entry box of the log has an aqua ground.
 template <typename W>
 W *boxAt(W *w, dz::DataSource *source, const char *field, QRect at) {
-    paint(dz::form::bound(w, source, field, at), QPalette::Base, kAqua);
+    dz::setColour(dz::form::bound(w, source, field, at), QPalette::Base, kAqua);
     return w;
 }
 
@@ -68,7 +63,7 @@ QFrame *indicator(QWidget *parent, const char *name, int x) {
     s->setGeometry(x, 3, 6, 6);
     s->setFrameStyle(QFrame::Box | QFrame::Plain);
     s->setAutoFillBackground(true);
-    paint(s, QPalette::Window, Qt::white);
+    dz::setColour(s, QPalette::Window, Qt::white);
     return s;
 }
 
@@ -131,7 +126,7 @@ void TForm3::buildColumns(QWidget *client) {
     EditStacjawolana->setUpperCase(true);
     EditStacjawolana->setFont(arialBlack(16));
     EditStacjawolana->setFrame(true);
-    paint(EditStacjawolana, QPalette::Text, Qt::blue);
+    dz::setColour(EditStacjawolana, QPalette::Text, Qt::blue);
     Label1 = dz::form::labelBefore(client, "Label1", QStringLiteral("Znak stacji"), EditStacjawolana);
     Label1->setFont(arialBlack(13));
     Label1->adjustSize();
@@ -258,7 +253,7 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
     Edit1->setFont(arialBlack(13));
     Edit1->setGeometry(136, 8, 89, 25);
     Edit1->setAccessibleName(QStringLiteral("Szukaj znaku"));
-    paint(Edit1, QPalette::Base, kLime);
+    dz::setColour(Edit1, QPalette::Base, kLime);
     // Every letter typed or pasted becomes a capital, where the caret is.
     connect(Edit1, &QLineEdit::textEdited, Edit1, [this](const QString &t) {
         const int at = Edit1->cursorPosition();
