@@ -110,7 +110,7 @@ void Cursor::updateRecord() {
 void Cursor::checkBrowse() {
     if (state_ == State::Browse) return;
     updateRecord();
-    if (modified_) post();
+    if (modified_) write();
     else cancel();
 }
 
@@ -221,6 +221,10 @@ void Cursor::insert() {
 void Cursor::post() {
     if (state_ == State::Browse) throw EngineError(msg::notEditing());
     updateRecord();
+    write();
+}
+
+void Cursor::write() {
     RecordKey key = current_.key;
     if (state_ == State::Insert) key = backend_->insert(current_.values);
     else backend_->update(key, current_.values);

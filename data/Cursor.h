@@ -113,6 +113,7 @@ signals:
 
 private:
     void checkBrowse();          // end a pending edit before a move
+    void write();                // post the record as it stands, the hooks already run
     void ensureCurrent(const char *op) const;
     void syncFromView();         // reload the current row after the view changed
     void setState(State s);
