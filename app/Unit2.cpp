@@ -1,23 +1,32 @@
 #include "app/Unit2.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/DBGrid.h"
 #include "controls/DBText.h"
 #include "controls/FormBuilder.h"
 #include "controls/Guard.h"
 #include "controls/Window.h"
+#include "data/Cursor.h"
 #include "log/Unit3.h"
 #include "platform/Fonts.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
+#include "platform/Timing.h"
 
 TForm2 *Form2 = nullptr;
 
 namespace {
 
-QFont small(bool italic = false) { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 11, false, italic); }
-QFont large() { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 19); }
-QFont title() { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 32); }
+QFont small(bool italic = false) {
+    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 11, false, italic);
+}
+QFont large() {
+    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 19);
+}
+QFont title() {
+    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 32);
+}
 
 // A fixed text, sized to its text.
 QLabel *text(QWidget *page, const char *name, const QString &text, const QFont &font, QPoint at) {
@@ -102,6 +111,8 @@ void TForm2::linkStation(dz::DataSource *station) {
 }
 
 void TForm2::SpeedButton1Click() {
+    dz::timing::reportAfterPaint(Form3->DBGrid1->viewport(), "main-window", dz::timing::nsSinceProgramStart(),
+                                 [] { return QStringLiteral("records=%1").arg(Form3->Table1->recordCount()); });
     close();
     Form3->show();
 }

@@ -17,6 +17,7 @@
 #include "data/TableDefs.h"
 #include "platform/Fonts.h"
 #include "platform/ShellOpen.h"
+#include "platform/Timing.h"
 #include "qsl/Unit9.h"
 #include "station/Unit4.h"
 #include "widgets/AnalogClock.h"
@@ -258,6 +259,7 @@ void TForm3::CheckBoxQSLodebraneClick() {
 bool TForm3::Table1FilterRecord(const dz::RecordRef &record) const { return search.accepts(record); }
 
 void TForm3::findCall(bool colour) {
+    dz::timing::Stopwatch watch;
     Edit1->setText(search.take(Edit1->text()));
     // The engine pre-selects by the call sign's index; the filter still judges every record.
     Table1->setFilterHint(std::pair(QStringLiteral("Znak_stacji"), QVariant(search.text())));
@@ -265,6 +267,11 @@ void TForm3::findCall(bool colour) {
     const bool found = Table1->locate(QStringLiteral("Znak_stacji"), search.text(), true);
     Label22->setText(found ? QStringLiteral("Znaleziono znak") : QStringLiteral("Brak znaku"));
     if (colour) colourText(Label22, found ? Qt::black : Qt::red);
+    if (watch.running()) {
+        // Timed to the grid painted with the result, as the operator sees it.
+        DBGrid1->viewport()->repaint();
+        watch.report("search", QStringLiteral("call=%1 rows=%2").arg(search.text()).arg(Table1->recordCount()));
+    }
 }
 
 void TForm3::SpeedButton2Click() { findCall(true); }

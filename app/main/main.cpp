@@ -1,13 +1,16 @@
-#include "app/Startup.h"
-#include "app/Unit1.h"
-
 #include <QApplication>
 
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "platform/Timing.h"
+
 int main(int argc, char **argv) {
+    dz::timing::markProgramStart();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);  // the pictures live in the static library
     dz::app::prepare(app);
     if (!dz::app::createForms()) return 1;
+    dz::timing::reportAfterPaint(Form1, "startup", 0);
     Form1->show();
     const int code = QApplication::exec();
     dz::app::destroyForms();
