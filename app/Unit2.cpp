@@ -1,9 +1,5 @@
 #include "app/Unit2.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-
 #include "controls/DBGrid.h"
 #include "controls/DBText.h"
 #include "controls/FormBuilder.h"
@@ -14,19 +10,17 @@
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
 TForm2 *Form2 = nullptr;
 
 namespace {
 
-QFont small(bool italic = false) {
-    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 11, false, italic);
-}
-QFont large() {
-    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 19);
-}
-QFont title() {
-    return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 32);
-}
+QFont small(bool italic = false) { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 11, false, italic); }
+QFont large() { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 19); }
+QFont title() { return dz::fonts::pixels(QStringLiteral("MS Sans Serif"), 32); }
 
 // A fixed text, sized to its text.
 QLabel *text(QWidget *page, const char *name, const QString &text, const QFont &font, QPoint at) {
