@@ -1,8 +1,8 @@
-#include <QApplication>
-
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "platform/Timing.h"
+
+#include <QApplication>
 
 int main(int argc, char **argv) {
     dz::timing::markProgramStart();
