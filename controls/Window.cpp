@@ -31,4 +31,6 @@ void setSilver(QWidget *widget) {
     widget->setAutoFillBackground(true);
 }
 
+QIcon icon(const char *name) { return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))); }
+
 }  // namespace dz

@@ -1,6 +1,7 @@
 #include "station/Unit4.h"
 
 #include "controls/FormBuilder.h"
+#include "controls/Window.h"
 
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 TForm4 *Form4 = nullptr;
 
@@ -101,9 +103,9 @@ QString TForm4::pictureFilter() {
 void TForm4::buildMenu() {
     MainMenu1 = named(new QMenuBar(this), "MainMenu1");
     QMenu *data = MainMenu1->addMenu(QStringLiteral("&Dane"));
-    Zapisz1 = data->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Zapisz"));
+    Zapisz1 = data->addAction(dz::icon("save"), QStringLiteral("&Zapisz"));
     Zapisz1->setObjectName(QStringLiteral("Zapisz1"));
-    Zamknij1 = data->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Z&amknij"));
+    Zamknij1 = data->addAction(dz::icon("close"), QStringLiteral("Z&amknij"));
     Zamknij1->setObjectName(QStringLiteral("Zamknij1"));
 }
 
@@ -166,21 +168,28 @@ void TForm4::buildControls() {
     DBImage4 = picture(c, "DBImage4", s, "Foto3", {448, 8, 25, 25});
     for (dz::DBImage *holder : {DBImage2, DBImage3, DBImage4}) holder->hide();
 
-    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_DirOpenIcon,
+    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_CustomBase,
                           {371, 264, 121, 22});
+    SpeedButton2->setIcon(dz::icon("open"));
     Label20 = named(new QLabel(QStringLiteral("Fotografia w formacie bmp o wymiarach 120 pikseli na 90 pikseli."), c),
                     "Label20");
     Label20->setWordWrap(true);
     Label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label20->setGeometry(374, 288, 106, 39);
 
-    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), QStyle::SP_DialogCloseButton,
+    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), QStyle::SP_CustomBase,
                           {368, 344, 79, 22});
+    SpeedButton1->setIcon(dz::icon("close"));
     DBNavigator1 = named(new dz::DBNavigator(c), "DBNavigator1");
     DBNavigator1->setDataSource(s);
     DBNavigator1->setVisibleButtons({dz::DBNavigator::Post});
     DBNavigator1->setHint(dz::DBNavigator::Post, QStringLiteral("Zapisz"));
     DBNavigator1->setGeometry(448, 344, 33, 22);
+    // Standing alone beside its caption, the post button shows a disk and a raised face, so that
+    // it reads as the save button it is.
+    QToolButton *post = DBNavigator1->button(dz::DBNavigator::Post);
+    post->setIcon(dz::icon("save"));
+    post->setAutoRaise(false);
     Label19 = named(new QLabel(QStringLiteral("Zapisz"), c), "Label19");
     Label19->adjustSize();
     Label19->move(486, 348);
