@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -282,6 +283,8 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
                          "Uwagi", "Raport odb", "Koniec QSO", "Imie_operatora", "QTH"},
                         {0, 0, 53});
     DBGrid1->setDataSource(DataSource1);
+    // Titles start at the left, so one wider than its column loses its end, not both sides.
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     DBGrid1->setAccessibleName(QStringLiteral("Dziennik łączności"));
 
     Panel4 = named(new QFrame(client), "Panel4");

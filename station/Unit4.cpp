@@ -13,6 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/PictureLoader.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileDialog>
 #include <QFrame>
@@ -127,6 +128,10 @@ void TForm4::buildControls() {
     DBEdit1->setUpperCase(true);
     Label3 = dz::form::labelBefore(c, "Label3", QStringLiteral("Znak"), DBEdit1, 84);
     DBComboBox2 = list(c, "DBComboBox2", s, "Lamany", kVoivodeships, {176, 104, 121, 21});
+    // The names are longer than the box: the open list is as wide as the longest, the box keeps its size.
+    DBComboBox2->view()->setMinimumWidth(DBComboBox2->view()->sizeHintForColumn(0) +
+                                         DBComboBox2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                         2 * DBComboBox2->view()->frameWidth());
     Label4 = dz::form::labelBefore(c, "Label4", QStringLiteral("Województwo"), DBComboBox2, 108);
     DBEdit2 = edit(c, "DBEdit2", s, "QTH", {176, 128, 121, 21});
     Label5 = dz::form::labelBefore(c, "Label5", QStringLiteral("QTH"), DBEdit2, 132);
