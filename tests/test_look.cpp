@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -93,6 +94,18 @@ TEST_F(Look, GrabsTheWindowsWhenAskedTo) {
         w->grab().save(QDir(dir).filePath(w->objectName() + QStringLiteral(".png")));
         w->hide();
     }
+    int n = 0;
+    for (QMenu *m : Form3->menuBar()->findChildren<QMenu *>()) {
+        m->adjustSize();
+        m->grab().save(QDir(dir).filePath(QStringLiteral("Form3-menu%1.png").arg(++n)));
+    }
+    Form4->Table1->edit();
+    Form4->show();
+    QApplication::processEvents();
+    Form4->grab().save(QDir(dir).filePath(QStringLiteral("Form4-editing.png")));
+    Form4->DBComboBox2->showPopup();
+    Form4->DBComboBox2->view()->window()->grab().save(QDir(dir).filePath(QStringLiteral("Form4-list.png")));
+    Form4->DBComboBox2->hidePopup();
 }
 
 TEST_F(Look, EveryFixedTextShowsWhole) {
@@ -145,14 +158,20 @@ TEST_F(Look, TheDemoValuesFitTheirBoxes) {
         ASSERT_FALSE(t->text().isEmpty()) << t->objectName().toStdString();
         EXPECT_LE(t->fontMetrics().horizontalAdvance(t->text()), t->contentsRect().width()) << t->text().toStdString();
     }
+    const auto editsFit = [](QWidget *window) {
+        for (DBEdit *e : window->findChildren<DBEdit *>()) {
+            QStyleOptionFrame o;
+            o.initFrom(e);
+            const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room.width() - 4) << e->text().toStdString();
+        }
+    };
     Form4->show();
     QApplication::processEvents();
-    for (DBEdit *e : Form4->findChildren<DBEdit *>()) {
-        QStyleOptionFrame o;
-        o.initFrom(e);
-        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
-        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room.width() - 4) << e->text().toStdString();
-    }
+    editsFit(Form4);
+    Form3->show();
+    QApplication::processEvents();
+    for (Form3->Table1->first(); !Form3->Table1->eof(); Form3->Table1->next()) editsFit(Form3);
 }
 
 TEST_F(Look, TitleBarsShowTheCaptionsAlone) {
