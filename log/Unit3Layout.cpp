@@ -83,7 +83,7 @@ void TForm3::buildToolBar() {
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(33);
-    ToolBar1->setIconSize({20, 20});
+    ToolBar1->setIconSize({16, 16});  // the pictures' own size: crisp, never rescaled
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     const auto tool = [this](const char *name, const QString &hint, const char *icon) {

@@ -88,7 +88,7 @@ QString clipped(QLabel *l) {
 TEST_F(Look, GrabsTheWindowsWhenAskedTo) {
     const QString dir = qEnvironmentVariable("DZ_GRAB_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "set DZ_GRAB_DIR to a folder to look at the windows";
-    for (QWidget *w : QList<QWidget *>{Form1, Form2, Form3, Form4}) {
+    for (QWidget *w : QList<QWidget *>{Form1, Form2, Form3, Form4, Form7, Form8, PagesDlg, Form12, Form1Call}) {
         w->show();
         QApplication::processEvents();
         w->grab().save(QDir(dir).filePath(w->objectName() + QStringLiteral(".png")));
