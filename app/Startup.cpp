@@ -76,12 +76,16 @@ void installLook(QApplication &app) {
     app.setPalette(silverPalette());
 }
 
-void prepare(QApplication &app) {
+void nameApplication(QApplication &app) {
     // The task bar and desktop show this name; no display name, or Qt would append it to every
     // window's caption.
     app.setApplicationName(QStringLiteral("Dazudadu"));
     app.setDesktopFileName(QStringLiteral("dazudadu"));
     app.setWindowIcon(icon("station"));
+}
+
+void prepare(QApplication &app) {
+    nameApplication(app);
     app.setQuitOnLastWindowClosed(false);  // only closing the start screen ends the program
     // Dates and times follow the system's formats; a system with no locale set gets Polish ones.
     if (QLocale::system().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

@@ -11,6 +11,9 @@ namespace dz::app {
 void installLook(QApplication &app);
 QPalette silverPalette();
 
+// The name the task bar shows, and the program's picture; the windows' captions stay their own.
+void nameApplication(QApplication &app);
+
 // Title, Polish translations of Qt's own dialogs, and the font mapping: before any window.
 void prepare(QApplication &app);
 

@@ -68,6 +68,7 @@ QFrame *indicator(QWidget *parent, const char *name, int x) {
     return s;
 }
 
+// A button with one of our pictures instead of a stock one (SP_CustomBase gives none).
 QPushButton *iconButton(QWidget *parent, const char *name, const QString &text, const char *icon, QRect at) {
     QPushButton *b = button(parent, name, text, QStyle::SP_CustomBase, at);
     b->setIcon(dz::icon(icon));

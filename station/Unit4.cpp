@@ -173,6 +173,7 @@ void TForm4::buildControls() {
     DBImage4 = picture(c, "DBImage4", s, "Foto3", {448, 8, 25, 25});
     for (dz::DBImage *holder : {DBImage2, DBImage3, DBImage4}) holder->hide();
 
+    // No stock picture (SP_CustomBase gives none): the buttons show ours.
     SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_CustomBase,
                           {371, 264, 121, 22});
     SpeedButton2->setIcon(dz::icon("open"));

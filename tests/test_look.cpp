@@ -191,7 +191,7 @@ TEST_F(Look, TitleBarsShowTheCaptionsAlone) {
     // Qt appends an application display name to every title bar once one is set; start-up sets
     // only the application's name, which the display name then follows.
     const QString name = QCoreApplication::applicationName();
-    app::prepare(*qApp);
+    app::nameApplication(*qApp);
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Dazudadu"));
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
