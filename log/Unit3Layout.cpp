@@ -205,12 +205,9 @@ void TForm3::buildColumns(QWidget *client) {
     Label15->move(426, 50);
     Label15->setBuddy(DBMemo1);
     DBMemo1->setAccessibleName(QStringLiteral("Notatki"));
-    SpeedButton3 = iconButton(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), "save",
-                          {434, 170, 121, 28});
-    SpeedButton5 = iconButton(client, "SpeedButton5", QStringLiteral("Karta &QSL"), "qslcard",
-                          {434, 201, 121, 28});
-    SpeedButton6 = iconButton(client, "SpeedButton6", QStringLiteral("&CallBook SP"), "callbook",
-                          {434, 232, 121, 28});
+    SpeedButton3 = iconButton(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), "save", {434, 170, 121, 28});
+    SpeedButton5 = iconButton(client, "SpeedButton5", QStringLiteral("Karta &QSL"), "qslcard", {434, 201, 121, 28});
+    SpeedButton6 = iconButton(client, "SpeedButton6", QStringLiteral("&CallBook SP"), "callbook", {434, 232, 121, 28});
     line(client, 574, 4, 256);
 }
 
@@ -246,8 +243,7 @@ void TForm3::buildClockColumn(QWidget *client) {
     Label19->move(4, 2);
     Label17 = bigText(Panel2, "Label17", QStringLiteral("00-00-00"), 16);
     Shape2 = indicator(Panel2, "Shape2", 135);
-    SpeedButton1 = iconButton(client, "SpeedButton1", QStringLiteral("Zamk&nij"), "close",
-                          {600, 224, 145, 28});
+    SpeedButton1 = iconButton(client, "SpeedButton1", QStringLiteral("Zamk&nij"), "close", {600, 224, 145, 28});
 }
 
 void TForm3::buildSearchAndGrid(QWidget *client) {
@@ -269,10 +265,8 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
         Edit1->setCursorPosition(at);
     });
     Label22->setBuddy(Edit1);
-    SpeedButton2 = iconButton(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find",
-                          {232, 8, 90, 25});
-    SpeedButton4 = iconButton(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall",
-                          {326, 8, 93, 25});
+    SpeedButton2 = iconButton(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find", {232, 8, 90, 25});
+    SpeedButton4 = iconButton(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall", {326, 8, 93, 25});
 
     DBGrid1 = named(new dz::DBGrid(client), "DBGrid1");
     DBGrid1->setGeometry(7, 314, 778, 185);
@@ -297,7 +291,7 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
 void TForm3::buildMenu() {
     QMenuBar *bar = menuBar();
     const auto item = [](QMenu *menu, const char *name, const QString &text, const char *icon) {
-        QAction *a = icon ? menu->addAction(dz::icon(icon), text) : menu->addAction(text);
+        QAction *a = menu->addAction(dz::icon(icon), text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
