@@ -263,6 +263,8 @@ TEST_F(Look, TheCommandPicturesAreOursAtBothSizes) {
         {Form4->SpeedButton2->icon(), "open"},
         {Form4->SpeedButton1->icon(), "close"},
         {Form4->DBNavigator1->button(DBNavigator::Post)->icon(), "save"},
+        {Form7->SpeedButton1->icon(), "close"},
+        {Form8->SpeedButton1->icon(), "close"},
     };
     for (const auto &[shown, name] : uses) EXPECT_TRUE(same(shown, name)) << name;
 }
