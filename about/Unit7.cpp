@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 
 TForm7 *Form7 = nullptr;
@@ -141,7 +140,7 @@ TForm7::TForm7(QWidget *parent) : dz::FixedDialog(QStringLiteral("Form7"), QStri
     SpeedButton1 = new QPushButton(QStringLiteral("Zamknij"), Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(184, 120, 81, 22);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SpeedButton1->setIcon(dz::icon("close"));
     SpeedButton1->setIconSize({16, 16});
 
     Panel2 = loweredPanel(Panel1, QStringLiteral("Panel2"), {24, 160, 249, 33});

@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -68,7 +67,7 @@ TForm8::TForm8(QWidget *parent)
     SpeedButton1 = new QPushButton(QStringLiteral("Zamknij"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(56, 104, 81, 22);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SpeedButton1->setIcon(dz::icon("close"));
     SpeedButton1->setIconSize({16, 16});
 
     RxGIFAnimator1 = new dz::AnimatedPicture(this);

@@ -6,6 +6,7 @@
 #include "app/Unit2.h"
 #include "callbook/Unit11.h"
 #include "controls/Messages.h"
+#include "controls/Window.h"
 #include "data/EngineError.h"
 #include "log/Unit3.h"
 #include "platform/Fonts.h"
@@ -60,14 +61,35 @@ void linkForms() {
 
 }  // namespace
 
-void prepare(QApplication &app) {
+QPalette silverPalette() {
+    // Built from the button face, so bevels, shadows and the dark blue highlight follow from it:
+    // the windows left in the system's colours then match the silver ones.
+    QPalette p(QColor(0xC0, 0xC0, 0xC0));
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    return p;
+}
+
+void installLook(QApplication &app) {
+    fonts::installSubstitutes();
+    app.setFont(fonts::windowFont());
+    app.setPalette(silverPalette());
+}
+
+void nameApplication(QApplication &app) {
+    // The task bar and desktop show this name; no display name, or Qt would append it to every
+    // window's caption.
     app.setApplicationName(QStringLiteral("Dazudadu"));
-    app.setApplicationDisplayName(QStringLiteral("Dazudadu"));
+    app.setDesktopFileName(QStringLiteral("dazudadu"));
+    app.setWindowIcon(icon("station"));
+}
+
+void prepare(QApplication &app) {
+    nameApplication(app);
     app.setQuitOnLastWindowClosed(false);  // only closing the start screen ends the program
     // Dates and times follow the system's formats; a system with no locale set gets Polish ones.
     if (QLocale::system().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    fonts::installSubstitutes();
-    app.setFont(fonts::windowFont());
+    installLook(app);
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalogue : {"qtbase"}) {
         auto *t = new QTranslator(&app);

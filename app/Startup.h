@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QPalette>
 #include <QStringList>
 
 class QApplication;
 
 namespace dz::app {
+
+// The windows' font, with the substitutes for the fonts they name, and the silver palette.
+void installLook(QApplication &app);
+QPalette silverPalette();
+
+// The name the task bar shows, and the program's picture; the windows' captions stay their own.
+void nameApplication(QApplication &app);
 
 // Title, Polish translations of Qt's own dialogs, and the font mapping: before any window.
 void prepare(QApplication &app);

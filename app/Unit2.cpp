@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Timing.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -114,4 +115,12 @@ void TForm2::SpeedButton1Click() {
 void TForm2::showEvent(QShowEvent *event) {
     dz::centreOnScreen(this);
     QWidget::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent *event) {
+    // The window manager may offer a close button or Alt+F4 anyway; closing here would leave the
+    // program running with no window at all (the start screen is hidden, the log not yet shown).
+    // Only "&Dalej" leads on.
+    if (event->spontaneous()) event->ignore();
+    else QWidget::closeEvent(event);
 }

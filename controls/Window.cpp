@@ -31,4 +31,14 @@ void setSilver(QWidget *widget) {
     widget->setAutoFillBackground(true);
 }
 
+QIcon icon(const char *name) {
+    // Both sizes by hand: Qt adds the double only when the screen at hand is high-dpi, and a window
+    // may move to one later.
+    const QString base = QStringLiteral(":/icons/") + QLatin1String(name);
+    QIcon i;
+    i.addFile(base + QStringLiteral(".png"), QSize(16, 16));
+    i.addFile(base + QStringLiteral("@2x.png"), QSize(32, 32));
+    return i;
+}
+
 }  // namespace dz

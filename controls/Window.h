@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 namespace dz {
@@ -11,5 +12,8 @@ void centreOnScreen(QWidget *window);
 void setSilver(QWidget *widget);
 // Sets one colour of a widget's palette, in every state.
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
+
+// One of the program's command pictures, ":/icons/NAME.png", with its high-dpi double.
+QIcon icon(const char *name);
 
 }  // namespace dz

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -67,6 +68,13 @@ QFrame *indicator(QWidget *parent, const char *name, int x) {
     return s;
 }
 
+// A button with one of our pictures instead of a stock one (SP_CustomBase gives none).
+QPushButton *iconButton(QWidget *parent, const char *name, const QString &text, const char *icon, QRect at) {
+    QPushButton *b = button(parent, name, text, QStyle::SP_CustomBase, at);
+    b->setIcon(dz::icon(icon));
+    return b;
+}
+
 const QStringList kReports{"55", "56", "57", "58", "59", "559", "569", "579", "589", "599"};
 
 }  // namespace
@@ -76,12 +84,12 @@ void TForm3::buildToolBar() {
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(33);
-    ToolBar1->setIconSize({20, 20});
+    ToolBar1->setIconSize({16, 16});  // the pictures' own size: crisp, never rescaled
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
-    const auto tool = [this](const char *name, const QString &hint, QStyle::StandardPixmap icon) {
+    const auto tool = [this](const char *name, const QString &hint, const char *icon) {
         auto *b = named(new QToolButton(ToolBar1), name);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(dz::icon(icon));
         b->setToolTip(hint);
         b->setAccessibleName(hint);
         b->setAutoRaise(true);
@@ -90,11 +98,11 @@ void TForm3::buildToolBar() {
         return b;
     };
     ToolBar1->addSeparator();
-    ToolButton8 = tool("ToolButton8", QStringLiteral("Zapisz"), QStyle::SP_DialogSaveButton);
-    ToolButton4 = tool("ToolButton4", QStringLiteral("Znajdź znak"), QStyle::SP_FileDialogContentsView);
-    ToolButton3 = tool("ToolButton3", QStringLiteral("Drukuj dazudadu"), QStyle::SP_FileDialogDetailedView);
-    ToolButton5 = tool("ToolButton5", QStringLiteral("Karta QSL"), QStyle::SP_FileDialogInfoView);
-    ToolButton2 = tool("ToolButton2", QStringLiteral("Zakończ"), QStyle::SP_DialogCloseButton);
+    ToolButton8 = tool("ToolButton8", QStringLiteral("Zapisz"), "save");
+    ToolButton4 = tool("ToolButton4", QStringLiteral("Znajdź znak"), "find");
+    ToolButton3 = tool("ToolButton3", QStringLiteral("Drukuj dazudadu"), "print");
+    ToolButton5 = tool("ToolButton5", QStringLiteral("Karta QSL"), "qslcard");
+    ToolButton2 = tool("ToolButton2", QStringLiteral("Zakończ"), "close");
     ToolBar1->addSeparator();
 
     DBNavigator1 = named(new dz::DBNavigator(ToolBar1), "DBNavigator1");
@@ -197,12 +205,9 @@ void TForm3::buildColumns(QWidget *client) {
     Label15->move(426, 50);
     Label15->setBuddy(DBMemo1);
     DBMemo1->setAccessibleName(QStringLiteral("Notatki"));
-    SpeedButton3 = button(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), QStyle::SP_DialogSaveButton,
-                          {434, 170, 121, 28});
-    SpeedButton5 = button(client, "SpeedButton5", QStringLiteral("Karta &QSL"), QStyle::SP_FileDialogInfoView,
-                          {434, 201, 121, 28});
-    SpeedButton6 = button(client, "SpeedButton6", QStringLiteral("&CallBook SP"), QStyle::SP_DirHomeIcon,
-                          {434, 232, 121, 28});
+    SpeedButton3 = iconButton(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), "save", {434, 170, 121, 28});
+    SpeedButton5 = iconButton(client, "SpeedButton5", QStringLiteral("Karta &QSL"), "qslcard", {434, 201, 121, 28});
+    SpeedButton6 = iconButton(client, "SpeedButton6", QStringLiteral("&CallBook SP"), "callbook", {434, 232, 121, 28});
     line(client, 574, 4, 256);
 }
 
@@ -238,8 +243,7 @@ void TForm3::buildClockColumn(QWidget *client) {
     Label19->move(4, 2);
     Label17 = bigText(Panel2, "Label17", QStringLiteral("00-00-00"), 16);
     Shape2 = indicator(Panel2, "Shape2", 135);
-    SpeedButton1 = button(client, "SpeedButton1", QStringLiteral("Zamk&nij"), QStyle::SP_DialogCloseButton,
-                          {600, 224, 145, 28});
+    SpeedButton1 = iconButton(client, "SpeedButton1", QStringLiteral("Zamk&nij"), "close", {600, 224, 145, 28});
 }
 
 void TForm3::buildSearchAndGrid(QWidget *client) {
@@ -261,10 +265,8 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
         Edit1->setCursorPosition(at);
     });
     Label22->setBuddy(Edit1);
-    SpeedButton2 = button(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), QStyle::SP_FileDialogContentsView,
-                          {232, 8, 90, 25});
-    SpeedButton4 = button(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), QStyle::SP_FileDialogListView,
-                          {326, 8, 93, 25});
+    SpeedButton2 = iconButton(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find", {232, 8, 90, 25});
+    SpeedButton4 = iconButton(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall", {326, 8, 93, 25});
 
     DBGrid1 = named(new dz::DBGrid(client), "DBGrid1");
     DBGrid1->setGeometry(7, 314, 778, 185);
@@ -276,6 +278,8 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
                          "Uwagi", "Raport odb", "Koniec QSO", "Imie_operatora", "QTH"},
                         {0, 0, 53});
     DBGrid1->setDataSource(DataSource1);
+    // Titles start at the left, so one wider than its column loses its end, not both sides.
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     DBGrid1->setAccessibleName(QStringLiteral("Dziennik łączności"));
 
     Panel4 = named(new QFrame(client), "Panel4");
@@ -286,26 +290,26 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
 
 void TForm3::buildMenu() {
     QMenuBar *bar = menuBar();
-    const auto item = [this](QMenu *menu, const char *name, const QString &text, QStyle::StandardPixmap icon) {
-        QAction *a = menu->addAction(style()->standardIcon(icon), text);
+    const auto item = [](QMenu *menu, const char *name, const QString &text, const char *icon) {
+        QAction *a = menu->addAction(dz::icon(icon), text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
     QMenu *log = bar->addMenu(QStringLiteral("&Dazudadu"));
-    Zapisz1 = item(log, "Zapisz1", QStringLiteral("&Zapisz"), QStyle::SP_DialogSaveButton);
-    Twojedane1 = item(log, "Twojedane1", QStringLiteral("&Twoje dane"), QStyle::SP_DirHomeIcon);
-    Kasowaniewpisu1 = item(log, "Kasowaniewpisu1", QStringLiteral("&Kasowanie rekordu"), QStyle::SP_TrashIcon);
-    Drukujdazudadu1 = item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), QStyle::SP_FileDialogDetailedView);
-    Zamknijdazudadu1 = item(log, "Zamknijdazudadu1", QStringLiteral("Z&amknij dazudadu"), QStyle::SP_DialogCloseButton);
+    Zapisz1 = item(log, "Zapisz1", QStringLiteral("&Zapisz"), "save");
+    Twojedane1 = item(log, "Twojedane1", QStringLiteral("&Twoje dane"), "station");
+    Kasowaniewpisu1 = item(log, "Kasowaniewpisu1", QStringLiteral("&Kasowanie rekordu"), "delete");
+    Drukujdazudadu1 = item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), "print");
+    Zamknijdazudadu1 = item(log, "Zamknijdazudadu1", QStringLiteral("Z&amknij dazudadu"), "close");
     QMenu *cards = bar->addMenu(QStringLiteral("&Karty QSL"));
-    Podgld1 = item(cards, "Podgld1", QStringLiteral("Edytor kart QSL"), QStyle::SP_FileDialogInfoView);
-    Karta11 = item(cards, "Karta11", QStringLiteral("Karta -1"), QStyle::SP_FileIcon);
-    Karta21 = item(cards, "Karta21", QStringLiteral("Karta - 2"), QStyle::SP_FileIcon);
-    Karta31 = item(cards, "Karta31", QStringLiteral("Karta - 3"), QStyle::SP_FileIcon);
+    Podgld1 = item(cards, "Podgld1", QStringLiteral("Edytor kart QSL"), "qslcard");
+    Karta11 = item(cards, "Karta11", QStringLiteral("Karta -1"), "qslcard");
+    Karta21 = item(cards, "Karta21", QStringLiteral("Karta - 2"), "qslcard");
+    Karta31 = item(cards, "Karta31", QStringLiteral("Karta - 3"), "qslcard");
     QMenu *info = bar->addMenu(QStringLiteral("&Informacja"));
-    Oprogramie1 = item(info, "Oprogramie1", QStringLiteral("O &programie"), QStyle::SP_MessageBoxInformation);
-    Omnie1 = item(info, "Omnie1", QStringLiteral("O &mnie"), QStyle::SP_DirHomeIcon);
-    Pomoc1 = item(info, "Pomoc1", QStringLiteral("&Pomoc"), QStyle::SP_DialogHelpButton);
+    Oprogramie1 = item(info, "Oprogramie1", QStringLiteral("O &programie"), "info");
+    Omnie1 = item(info, "Omnie1", QStringLiteral("O &mnie"), "person");
+    Pomoc1 = item(info, "Pomoc1", QStringLiteral("&Pomoc"), "help");
 }
 
 void TForm3::setTabOrder() {

@@ -6,7 +6,11 @@ namespace dz::fonts {
 
 namespace {
 const QString kArialBlack = QStringLiteral("Arial Black");
-}
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+// Liberation Sans runs about a tenth wider than the bitmap font the windows were laid out in, so
+// narrow boxes would wrap or cut their texts; squeezed this much, every fixed text fits again.
+constexpr int kSansSerifStretch = 92;
+}  // namespace
 
 void installSubstitutes() {
     // Liberation Sans has Arial's metrics; no free font has Arial Black's, so a heavy DejaVu Sans
@@ -14,7 +18,7 @@ void installSubstitutes() {
     const auto substitute = [](const QString &family, const char *first, const char *second) {
         QFont::insertSubstitutions(family, QStringList() << QString::fromLatin1(first) << QString::fromLatin1(second));
     };
-    substitute(QStringLiteral("MS Sans Serif"), "Liberation Sans", "DejaVu Sans");
+    substitute(kSansSerif, "Liberation Sans", "DejaVu Sans");
     substitute(QStringLiteral("Arial"), "Liberation Sans", "DejaVu Sans");
     substitute(kArialBlack, "DejaVu Sans", "Liberation Sans");
 }
@@ -23,11 +27,12 @@ QFont pixels(const QString &family, int pixelSize, bool bold, bool italic) {
     QFont f(family);
     f.setPixelSize(pixelSize);
     f.setItalic(italic);
+    if (family == kSansSerif) f.setStretch(kSansSerifStretch);
     if (family == kArialBlack) f.setWeight(QFont::Black);
     else if (bold) f.setWeight(QFont::Bold);
     return f;
 }
 
-QFont windowFont() { return pixels(QStringLiteral("MS Sans Serif"), 11); }
+QFont windowFont() { return pixels(kSansSerif, 11); }
 
 }  // namespace dz::fonts

@@ -1,6 +1,7 @@
 #include "station/Unit4.h"
 
 #include "controls/FormBuilder.h"
+#include "controls/Window.h"
 
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
@@ -12,6 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/PictureLoader.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileDialog>
 #include <QFrame>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 
 TForm4 *Form4 = nullptr;
 
@@ -101,9 +104,9 @@ QString TForm4::pictureFilter() {
 void TForm4::buildMenu() {
     MainMenu1 = named(new QMenuBar(this), "MainMenu1");
     QMenu *data = MainMenu1->addMenu(QStringLiteral("&Dane"));
-    Zapisz1 = data->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Zapisz"));
+    Zapisz1 = data->addAction(dz::icon("save"), QStringLiteral("&Zapisz"));
     Zapisz1->setObjectName(QStringLiteral("Zapisz1"));
-    Zamknij1 = data->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Z&amknij"));
+    Zamknij1 = data->addAction(dz::icon("close"), QStringLiteral("Z&amknij"));
     Zamknij1->setObjectName(QStringLiteral("Zamknij1"));
 }
 
@@ -125,6 +128,10 @@ void TForm4::buildControls() {
     DBEdit1->setUpperCase(true);
     Label3 = dz::form::labelBefore(c, "Label3", QStringLiteral("Znak"), DBEdit1, 84);
     DBComboBox2 = list(c, "DBComboBox2", s, "Lamany", kVoivodeships, {176, 104, 121, 21});
+    // The names are longer than the box: the open list is as wide as the longest, the box keeps its size.
+    DBComboBox2->view()->setMinimumWidth(DBComboBox2->view()->sizeHintForColumn(0) +
+                                         DBComboBox2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                         2 * DBComboBox2->view()->frameWidth());
     Label4 = dz::form::labelBefore(c, "Label4", QStringLiteral("Województwo"), DBComboBox2, 108);
     DBEdit2 = edit(c, "DBEdit2", s, "QTH", {176, 128, 121, 21});
     Label5 = dz::form::labelBefore(c, "Label5", QStringLiteral("QTH"), DBEdit2, 132);
@@ -166,21 +173,29 @@ void TForm4::buildControls() {
     DBImage4 = picture(c, "DBImage4", s, "Foto3", {448, 8, 25, 25});
     for (dz::DBImage *holder : {DBImage2, DBImage3, DBImage4}) holder->hide();
 
-    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_DirOpenIcon,
+    // No stock picture (SP_CustomBase gives none): the buttons show ours.
+    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_CustomBase,
                           {371, 264, 121, 22});
+    SpeedButton2->setIcon(dz::icon("open"));
     Label20 = named(new QLabel(QStringLiteral("Fotografia w formacie bmp o wymiarach 120 pikseli na 90 pikseli."), c),
                     "Label20");
     Label20->setWordWrap(true);
     Label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label20->setGeometry(374, 288, 106, 39);
 
-    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), QStyle::SP_DialogCloseButton,
+    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), QStyle::SP_CustomBase,
                           {368, 344, 79, 22});
+    SpeedButton1->setIcon(dz::icon("close"));
     DBNavigator1 = named(new dz::DBNavigator(c), "DBNavigator1");
     DBNavigator1->setDataSource(s);
     DBNavigator1->setVisibleButtons({dz::DBNavigator::Post});
     DBNavigator1->setHint(dz::DBNavigator::Post, QStringLiteral("Zapisz"));
     DBNavigator1->setGeometry(448, 344, 33, 22);
+    // Standing alone beside its caption, the post button shows a disk and a raised face, so that
+    // it reads as the save button it is.
+    QToolButton *post = DBNavigator1->button(dz::DBNavigator::Post);
+    post->setIcon(dz::icon("save"));
+    post->setAutoRaise(false);
     Label19 = named(new QLabel(QStringLiteral("Zapisz"), c), "Label19");
     Label19->adjustSize();
     Label19->move(486, 348);

@@ -21,3 +21,5 @@ convert "$tmp/station0-small.png" "$tmp/station1-small.png" +append +dither -col
     -unique-colors "$tmp/palette.png"
 convert "$tmp/station0-small.png" "$tmp/station1-small.png" +dither -remap "$tmp/palette.png" \
     -set delay 20 -loop 0 ../radiostation.gif
+
+python3 icons.py ../icons
