@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "backup/BackupRunner.h"
+#include "log/Unit3.h"
 
 #include <QApplication>
 
@@ -10,6 +12,7 @@ int main(int argc, char **argv) {
     if (!dz::app::createForms()) return 1;
     Form1->show();
     const int code = QApplication::exec();
+    dz::backup::backupAtEnd(Form3 && Form3->isVisible() ? Form3 : nullptr);
     dz::app::destroyForms();
     return code;
 }
