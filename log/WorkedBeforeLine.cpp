@@ -53,6 +53,7 @@ void WorkedBeforeLine::schedule() {
 
 void WorkedBeforeLine::refresh() {
     pending_->stop();
+    ++lookUps_;
     QLabel *label = form_->Label23;
     QToolButton *button = form_->SpeedButton7;
     const QString call = form_->EditStacjawolana->text().trimmed();

@@ -29,6 +29,7 @@ public:
     void copyHint();
 
     std::optional<CallbookHint::Entry> hint() const { return hint_; }
+    int lookUps() const { return lookUps_; }  // how many look-ups ran, to show that none queue up
 
 private:
     TForm3 *form_;
@@ -36,6 +37,7 @@ private:
     WorkedBefore log_;
     CallbookHint callbook_;
     std::optional<CallbookHint::Entry> hint_;
+    int lookUps_ = 0;
 };
 
 }  // namespace dz
