@@ -37,6 +37,7 @@ void TForm3::buildBackupMenu() {
 
 void TForm3::Kopiazapasowa1Click() {
     dz::backup::Runner &runner = dz::backup::runner();
+    if (runner.isRunning()) return;  // the copy being made reports when it is done
     // The copy is made in the background; typing goes on, and its result is reported when done.
     auto reported = std::make_shared<QMetaObject::Connection>();
     *reported = connect(&runner, &dz::backup::Runner::finished, this,
@@ -52,7 +53,6 @@ void TForm3::Kopiazapasowa1Click() {
                                                QStringLiteral("Kopia zapasowa"), QMessageBox::Information,
                                                QMessageBox::Ok, QMessageBox::Ok);
                         });
-    // A backup still running reports for this request too.
     runner.start(QDir::currentPath());
 }
 

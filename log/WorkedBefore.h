@@ -29,7 +29,7 @@ public:
 
     // `except` is the record being edited (its own entry is not an earlier QSO); `date` and `qrg`
     // are that record's, for the duplicate test. Letter case of `call` is ignored. Nothing when
-    // the log cannot be read just now (locked by a writer): the caller keeps the last answer.
+    // the log cannot be read just now (locked by a writer).
     std::optional<WorkedAnswer> lookUp(const QString &call, std::optional<qint64> except, const QDate &date,
                                        const QString &qrg);
 

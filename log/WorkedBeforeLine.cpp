@@ -74,10 +74,10 @@ void WorkedBeforeLine::refresh() {
     QDate day = convert::parseDate(form_->EditData->text()).value_or(QDate());
     if (!day.isValid()) day = form_->now().date();
     const auto answer = log_.lookUp(call, self, day, form_->DBComboBox5->currentText());
-    if (answer) {
-        label->setText(WorkedBefore::describe(*answer));
-        setColour(label, QPalette::WindowText, answer->duplicate ? Qt::red : Qt::black);
-    }
+    // A log that cannot be read just now (another program writing) shows nothing rather than
+    // the answer for an earlier text.
+    label->setText(answer ? WorkedBefore::describe(*answer) : QString());
+    setColour(label, QPalette::WindowText, answer && answer->duplicate ? Qt::red : Qt::black);
 
     hint_ = callbook_.find(call);
     if (hint_) {

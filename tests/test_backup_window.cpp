@@ -127,6 +127,21 @@ TEST_F(BackupWindow, RestoreBringsTheChosenCopyBackAfterBackingUpTheLogInUse) {
     EXPECT_EQ(backup::countQsos(copies[0].log), original + 2);
 }
 
+// As the program runs: the close question ends the event loop, then the copy is made and waited for.
+TEST_F(BackupWindow, EndingTheProgramWithEitherAnswerLeavesACopy) {
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        boxes.answers = {answer};
+        QTimer::singleShot(0, Form3, [] { QTest::mouseClick(Form3->SpeedButton1, Qt::LeftButton); });
+        QApplication::exec();
+        backup::backupAtEnd(Form3);
+    }
+    EXPECT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.errors, QStringList());
+    const auto copies = backup::list(work);
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(backup::countQsos(copies[0].log), Form3->Table1->recordCount());
+}
+
 TEST_F(BackupWindow, RestoreDialogWithoutCopiesOffersNothing) {
     TRestoreDlg dialog(work, Form3);
     EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 0);
