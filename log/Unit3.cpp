@@ -1,5 +1,26 @@
 #include "log/Unit3.h"
 
+#include "about/Unit7.h"
+#include "about/Unit8.h"
+#include "app/Unit1.h"
+#include "callbook/Unit11.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBText.h"
+#include "controls/DataSource.h"
+#include "controls/Guard.h"
+#include "controls/Window.h"
+#include "controls/Messages.h"
+#include "data/Cursor.h"
+#include "data/FieldConvert.h"
+#include "data/TableDefs.h"
+#include "platform/Fonts.h"
+#include "platform/ShellOpen.h"
+#include "qsl/Unit9.h"
+#include "station/Unit4.h"
+#include "widgets/AnalogClock.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -16,38 +37,13 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "about/Unit7.h"
-#include "about/Unit8.h"
-#include "app/Unit1.h"
-#include "callbook/Unit11.h"
-#include "controls/DBCheckBox.h"
-#include "controls/DBEdit.h"
-#include "controls/DBGrid.h"
-#include "controls/DBText.h"
-#include "controls/DataSource.h"
-#include "controls/Guard.h"
-#include "controls/Messages.h"
-#include "controls/Window.h"
-#include "data/Cursor.h"
-#include "data/FieldConvert.h"
-#include "data/TableDefs.h"
-#include "platform/Fonts.h"
-#include "platform/ShellOpen.h"
-#include "qsl/Unit9.h"
-#include "station/Unit4.h"
-#include "widgets/AnalogClock.h"
-
 TForm3 *Form3 = nullptr;
 
 namespace {
 const QColor kBrightGreen(0x00, 0xFF, 0x00);
 
-void fill(QFrame *shape, const QColor &colour) {
-    dz::setColour(shape, QPalette::Window, colour);
-}
-void colourText(QLabel *label, const QColor &colour) {
-    dz::setColour(label, QPalette::WindowText, colour);
-}
+void fill(QFrame *shape, const QColor &colour) { dz::setColour(shape, QPalette::Window, colour); }
+void colourText(QLabel *label, const QColor &colour) { dz::setColour(label, QPalette::WindowText, colour); }
 }  // namespace
 
 TForm3::TForm3(QWidget *parent) : QMainWindow(parent) {
@@ -87,16 +83,14 @@ TForm3::TForm3(QWidget *parent) : QMainWindow(parent) {
 
 TForm3::~TForm3() = default;
 
-void TForm3::linkStation(dz::DataSource *station) {
-    DBText1->setDataSource(station);
-}
+void TForm3::linkStation(dz::DataSource *station) { DBText1->setDataSource(station); }
 
 void TForm3::connectHandlers() {
     using dz::handler;
     connect(Timer1, &QTimer::timeout, this, handler(this, &TForm3::Timer1Timer));
     for (QWidget *w : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Label16), static_cast<QWidget *>(Label18),
-                       static_cast<QWidget *>(Label17), static_cast<QWidget *>(Panel2),
-                       static_cast<QWidget *>(RxClock2), static_cast<QWidget *>(centralWidget())})
+                       static_cast<QWidget *>(Label17), static_cast<QWidget *>(Panel2), static_cast<QWidget *>(RxClock2),
+                       static_cast<QWidget *>(centralWidget())})
         w->installEventFilter(this);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, handler(this, &TForm3::DateTimePicker1Change));
     DateTimePicker1->installEventFilter(this);
@@ -143,10 +137,10 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event) {
         dz::guarded(this, [this] { DateTimePicker1Click(); });
     } else if (type == QEvent::MouseMove) {
         using Handler = void (TForm3::*)();
-        Handler h = watched == Label16           ? &TForm3::Label16MouseMove
-                    : watched == Panel1          ? &TForm3::Panel1MouseMove
-                    : watched == Label17         ? &TForm3::Label17MouseMove
-                    : watched == Panel2          ? &TForm3::Panel2MouseMove
+        Handler h = watched == Label16   ? &TForm3::Label16MouseMove
+                    : watched == Panel1  ? &TForm3::Panel1MouseMove
+                    : watched == Label17 ? &TForm3::Label17MouseMove
+                    : watched == Panel2  ? &TForm3::Panel2MouseMove
                     : watched == centralWidget() ? &TForm3::FormMouseMove
                                                  : nullptr;
         if (h) (this->*h)();
@@ -199,21 +193,13 @@ void TForm3::Timer1Timer() {
 
 void TForm3::clockIntoRecord() {
     Table1->edit();
-    if (RadioButton1->isChecked())
-        Table1->setValue(QStringLiteral("Czas GMT"), Label16->text());
-    else if (RadioButton2->isChecked())
-        Table1->setValue(QStringLiteral("Koniec QSO"), Label16->text());
+    if (RadioButton1->isChecked()) Table1->setValue(QStringLiteral("Czas GMT"), Label16->text());
+    else if (RadioButton2->isChecked()) Table1->setValue(QStringLiteral("Koniec QSO"), Label16->text());
 }
 
-void TForm3::Panel1Click() {
-    clockIntoRecord();
-}
-void TForm3::Label16Click() {
-    clockIntoRecord();
-}
-void TForm3::Label18Click() {
-    clockIntoRecord();
-}
+void TForm3::Panel1Click() { clockIntoRecord(); }
+void TForm3::Label16Click() { clockIntoRecord(); }
+void TForm3::Label18Click() { clockIntoRecord(); }
 
 void TForm3::Label17Click() {
     Table1->edit();
@@ -225,32 +211,23 @@ void TForm3::pickedDateIntoRecord() {
     Table1->setValue(QStringLiteral("DATA"), DateTimePicker1->date());
 }
 
-void TForm3::DateTimePicker1Change() {
-    pickedDateIntoRecord();
-}
-void TForm3::DateTimePicker1Click() {
-    pickedDateIntoRecord();
-}
+void TForm3::DateTimePicker1Change() { pickedDateIntoRecord(); }
+void TForm3::DateTimePicker1Click() { pickedDateIntoRecord(); }
 
 void TForm3::save() {
     Table1->edit();
     Table1->post();
 }
 
-void TForm3::ToolButton8Click() {
-    save();
-}
-void TForm3::SpeedButton3Click() {
-    save();
-}
-void TForm3::Zapisz1Click() {
-    save();
-}
+void TForm3::ToolButton8Click() { save(); }
+void TForm3::SpeedButton3Click() { save(); }
+void TForm3::Zapisz1Click() { save(); }
 
 void TForm3::Kasowaniewpisu1Click() {
     const auto answer = dz::messages().ask(
         this, QStringLiteral("UWAGA! Rekord zostanie całkowicie usunięty. Czy chcesz napewno usunąć?"),
-        QStringLiteral("Kasowanie rekordu"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QStringLiteral("Kasowanie rekordu"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::No);
     if (answer == QMessageBox::Yes) Table1->remove();
 }
 
@@ -266,29 +243,21 @@ void TForm3::closeWithQuestion() {
     }
 }
 
-void TForm3::SpeedButton1Click() {
-    closeWithQuestion();
-}
-void TForm3::ToolButton2Click() {
-    closeWithQuestion();
-}
-void TForm3::Zamknijdazudadu1Click() {
-    closeWithQuestion();
-}
+void TForm3::SpeedButton1Click() { closeWithQuestion(); }
+void TForm3::ToolButton2Click() { closeWithQuestion(); }
+void TForm3::Zamknijdazudadu1Click() { closeWithQuestion(); }
 
 void TForm3::CheckBoxQSLodebraneClick() {
     if (!isVisible()) return;
-    const QString text =
-        CheckBoxQSLodebrane->checkState() == Qt::Checked ? QStringLiteral("TNX QSL") : QStringLiteral("PSE QSL");
+    const QString text = CheckBoxQSLodebrane->checkState() == Qt::Checked ? QStringLiteral("TNX QSL")
+                                                                          : QStringLiteral("PSE QSL");
     for (QLabel *l : {PagesDlg->Label3, PagesDlg->Label20, PagesDlg->Label38}) {
         l->setText(text);
         l->adjustSize();
     }
 }
 
-bool TForm3::Table1FilterRecord(const dz::RecordRef &record) const {
-    return search.accepts(record);
-}
+bool TForm3::Table1FilterRecord(const dz::RecordRef &record) const { return search.accepts(record); }
 
 void TForm3::findCall(bool colour) {
     Edit1->setText(search.take(Edit1->text()));
@@ -300,12 +269,8 @@ void TForm3::findCall(bool colour) {
     if (colour) colourText(Label22, found ? Qt::black : Qt::red);
 }
 
-void TForm3::SpeedButton2Click() {
-    findCall(true);
-}
-void TForm3::ToolButton4Click() {
-    findCall(false);
-}
+void TForm3::SpeedButton2Click() { findCall(true); }
+void TForm3::ToolButton4Click() { findCall(false); }
 
 void TForm3::Edit1KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) findCall(false);
@@ -326,59 +291,29 @@ void TForm3::openCards(int page) {
     PagesDlg->exec();
 }
 
-void TForm3::ToolButton5Click() {
-    openCards(-1);
-}
-void TForm3::SpeedButton5Click() {
-    openCards(-1);
-}
-void TForm3::Podgld1Click() {
-    openCards(-1);
-}
-void TForm3::Karta11Click() {
-    openCards(0);
-}
-void TForm3::Karta21Click() {
-    openCards(1);
-}
-void TForm3::Karta31Click() {
-    openCards(2);
-}
-void TForm3::SpeedButton6Click() {
-    Form1Call->exec();
-}
-void TForm3::Twojedane1Click() {
-    Form4->exec();
-}
-void TForm3::Oprogramie1Click() {
-    Form8->exec();
-}
-void TForm3::Omnie1Click() {
-    Form7->exec();
-}
+void TForm3::ToolButton5Click() { openCards(-1); }
+void TForm3::SpeedButton5Click() { openCards(-1); }
+void TForm3::Podgld1Click() { openCards(-1); }
+void TForm3::Karta11Click() { openCards(0); }
+void TForm3::Karta21Click() { openCards(1); }
+void TForm3::Karta31Click() { openCards(2); }
+void TForm3::SpeedButton6Click() { Form1Call->exec(); }
+void TForm3::Twojedane1Click() { Form4->exec(); }
+void TForm3::Oprogramie1Click() { Form8->exec(); }
+void TForm3::Omnie1Click() { Form7->exec(); }
 
 void TForm3::Pomoc1Click() {
     dz::shell::open(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("dazudadu.hlp"))));
 }
 
-void TForm3::Label16MouseMove() {
-    fill(Shape1, Qt::red);
-}
-void TForm3::Panel1MouseMove() {
-    fill(Shape1, Qt::white);
-}
-void TForm3::Label17MouseMove() {
-    fill(Shape2, kBrightGreen);
-}
-void TForm3::Panel2MouseMove() {
-    fill(Shape2, Qt::white);
-}
+void TForm3::Label16MouseMove() { fill(Shape1, Qt::red); }
+void TForm3::Panel1MouseMove() { fill(Shape1, Qt::white); }
+void TForm3::Label17MouseMove() { fill(Shape2, kBrightGreen); }
+void TForm3::Panel2MouseMove() { fill(Shape2, Qt::white); }
 
 void TForm3::FormMouseMove() {
     fill(Shape1, Qt::white);
     fill(Shape2, Qt::white);
 }
 
-void TForm3::RxClock2MouseMove() {
-    FormMouseMove();
-}
+void TForm3::RxClock2MouseMove() { FormMouseMove(); }

@@ -1,4 +1,19 @@
 // The main log window's controls: where each stands, what it shows and what it is bound to.
+#include "log/Unit3.h"
+
+#include "controls/DBCheckBox.h"
+#include "controls/DBEdit.h"
+#include "controls/DBGrid.h"
+#include "controls/DBMemo.h"
+#include "controls/DBNavigator.h"
+#include "controls/DBText.h"
+#include "controls/FormBuilder.h"
+#include "controls/Window.h"
+#include "controls/DataSource.h"
+#include "data/Cursor.h"
+#include "platform/Fonts.h"
+#include "widgets/AnalogClock.h"
+
 #include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -11,20 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "controls/DBCheckBox.h"
-#include "controls/DBEdit.h"
-#include "controls/DBGrid.h"
-#include "controls/DBMemo.h"
-#include "controls/DBNavigator.h"
-#include "controls/DBText.h"
-#include "controls/DataSource.h"
-#include "controls/FormBuilder.h"
-#include "controls/Window.h"
-#include "data/Cursor.h"
-#include "log/Unit3.h"
-#include "platform/Fonts.h"
-#include "widgets/AnalogClock.h"
-
 namespace {
 
 using dz::form::button;
@@ -33,9 +34,7 @@ using dz::form::named;
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kLime(0x00, 0xFF, 0x00);
 
-QFont arialBlack(int px) {
-    return dz::fonts::pixels(QStringLiteral("Arial Black"), px, true);
-}
+QFont arialBlack(int px) { return dz::fonts::pixels(QStringLiteral("Arial Black"), px, true); }
 
 // Every data-entry box of the log has an aqua ground.
 template <typename W>
@@ -106,8 +105,8 @@ void TForm3::buildToolBar() {
     DBNavigator1->setHints({QStringLiteral("Pierwszy record"), QStringLiteral("Poprzedni record"),
                             QStringLiteral("Następny record"), QStringLiteral("Ostatni record"),
                             QStringLiteral("Dodaj record"), QStringLiteral("Skasuj record"),
-                            QStringLiteral("Edytuj record"), QStringLiteral("Zapisz"), QStringLiteral("Kasuj edycję"),
-                            QStringLiteral("Odswież bazę")});
+                            QStringLiteral("Edytuj record"), QStringLiteral("Zapisz"),
+                            QStringLiteral("Kasuj edycję"), QStringLiteral("Odswież bazę")});
     DBNavigator1->setFixedSize(9 * 27, 27);
     ToolBar1->addWidget(DBNavigator1);
     ToolBar1->addSeparator();
@@ -122,8 +121,8 @@ void TForm3::buildToolBar() {
 
 void TForm3::buildColumns(QWidget *client) {
     // First column: the other station and the reports.
-    EditStacjawolana =
-        boxAt(named(new dz::DBEdit(client), "EditStacjawolana"), DataSource1, "Znak_stacji", {100, 8, 92, 31});
+    EditStacjawolana = boxAt(named(new dz::DBEdit(client), "EditStacjawolana"), DataSource1, "Znak_stacji",
+                             {100, 8, 92, 31});
     EditStacjawolana->setUpperCase(true);
     EditStacjawolana->setFont(arialBlack(16));
     EditStacjawolana->setFrame(true);
@@ -135,9 +134,9 @@ void TForm3::buildColumns(QWidget *client) {
 
     EditCzasGMT = boxAt(named(new dz::DBEdit(client), "EditCzasGMT"), DataSource1, "Czas GMT", {100, 46, 50, 21});
     Label2 = dz::form::labelBefore(client, "Label2", QStringLiteral("Czas GMT"), EditCzasGMT);
-    DBComboBox5 =
-        listAt(client, "DBComboBox5", DataSource1, "QRG MHz",
-               {"1,8", "3,5", "7,0", "10", "14", "18", "21", "28", "50", "145", "432", "1200"}, {100, 71, 75, 21});
+    DBComboBox5 = listAt(client, "DBComboBox5", DataSource1, "QRG MHz",
+                         {"1,8", "3,5", "7,0", "10", "14", "18", "21", "28", "50", "145", "432", "1200"},
+                         {100, 71, 75, 21});
     Label3 = dz::form::labelBefore(client, "Label3", QStringLiteral("QRG MHz"), DBComboBox5);
     DBComboBox6 = listAt(client, "DBComboBox6", DataSource1, "CQ", {"TAK", "NIE"}, {100, 96, 75, 21});
     Label4 = dz::form::labelBefore(client, "Label4", QStringLiteral("Wywołanie ogólne"), DBComboBox6);
@@ -153,12 +152,13 @@ void TForm3::buildColumns(QWidget *client) {
     line(client, 200, 4, 256);
 
     // Second column: the operator, the end time, the date and the QSL flags.
-    EditImieoperatora =
-        boxAt(named(new dz::DBEdit(client), "EditImieoperatora"), DataSource1, "Imie_operatora", {290, 12, 115, 21});
+    EditImieoperatora = boxAt(named(new dz::DBEdit(client), "EditImieoperatora"), DataSource1, "Imie_operatora",
+                              {290, 12, 115, 21});
     Label9 = dz::form::labelBefore(client, "Label9", QStringLiteral("Imie operatora"), EditImieoperatora);
     EditQTH = boxAt(named(new dz::DBEdit(client), "EditQTH"), DataSource1, "QTH", {290, 37, 115, 21});
     Label10 = dz::form::labelBefore(client, "Label10", QStringLiteral("QTH"), EditQTH);
-    EditKoniecQSO = boxAt(named(new dz::DBEdit(client), "EditKoniecQSO"), DataSource1, "Koniec QSO", {290, 62, 50, 21});
+    EditKoniecQSO = boxAt(named(new dz::DBEdit(client), "EditKoniecQSO"), DataSource1, "Koniec QSO",
+                          {290, 62, 50, 21});
     Label11 = dz::form::labelBefore(client, "Label11", QStringLiteral("Koniec QSO"), EditKoniecQSO);
 
     GroupBox1 = named(new QGroupBox(client), "GroupBox1");
@@ -201,8 +201,8 @@ void TForm3::buildColumns(QWidget *client) {
                           {434, 170, 121, 28});
     SpeedButton5 = button(client, "SpeedButton5", QStringLiteral("Karta &QSL"), QStyle::SP_FileDialogInfoView,
                           {434, 201, 121, 28});
-    SpeedButton6 =
-        button(client, "SpeedButton6", QStringLiteral("&CallBook SP"), QStyle::SP_DirHomeIcon, {434, 232, 121, 28});
+    SpeedButton6 = button(client, "SpeedButton6", QStringLiteral("&CallBook SP"), QStyle::SP_DirHomeIcon,
+                          {434, 232, 121, 28});
     line(client, 574, 4, 256);
 }
 
@@ -238,8 +238,8 @@ void TForm3::buildClockColumn(QWidget *client) {
     Label19->move(4, 2);
     Label17 = bigText(Panel2, "Label17", QStringLiteral("00-00-00"), 16);
     Shape2 = indicator(Panel2, "Shape2", 135);
-    SpeedButton1 =
-        button(client, "SpeedButton1", QStringLiteral("Zamk&nij"), QStyle::SP_DialogCloseButton, {600, 224, 145, 28});
+    SpeedButton1 = button(client, "SpeedButton1", QStringLiteral("Zamk&nij"), QStyle::SP_DialogCloseButton,
+                          {600, 224, 145, 28});
 }
 
 void TForm3::buildSearchAndGrid(QWidget *client) {
@@ -269,12 +269,11 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
     DBGrid1 = named(new dz::DBGrid(client), "DBGrid1");
     DBGrid1->setGeometry(7, 314, 778, 185);
     DBGrid1->setFrameShape(QFrame::NoFrame);
-    DBGrid1->setStyleSheet(
-        QStringLiteral("QTableView { background-color: black; color: #00ff00; "
-                       "gridline-color: #808080; selection-background-color: #000080; "
-                       "selection-color: #00ff00; }"));
-    DBGrid1->setColumns({"Nr", "Data", "Czas GMT", "QRG MHz", "Znak_stacji", "CQ", "Typ emisji", "Raport nad", "Uwagi",
-                         "Raport odb", "Koniec QSO", "Imie_operatora", "QTH"},
+    DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: black; color: #00ff00; "
+                                          "gridline-color: #808080; selection-background-color: #000080; "
+                                          "selection-color: #00ff00; }"));
+    DBGrid1->setColumns({"Nr", "Data", "Czas GMT", "QRG MHz", "Znak_stacji", "CQ", "Typ emisji", "Raport nad",
+                         "Uwagi", "Raport odb", "Koniec QSO", "Imie_operatora", "QTH"},
                         {0, 0, 53});
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setAccessibleName(QStringLiteral("Dziennik łączności"));
@@ -296,8 +295,7 @@ void TForm3::buildMenu() {
     Zapisz1 = item(log, "Zapisz1", QStringLiteral("&Zapisz"), QStyle::SP_DialogSaveButton);
     Twojedane1 = item(log, "Twojedane1", QStringLiteral("&Twoje dane"), QStyle::SP_DirHomeIcon);
     Kasowaniewpisu1 = item(log, "Kasowaniewpisu1", QStringLiteral("&Kasowanie rekordu"), QStyle::SP_TrashIcon);
-    Drukujdazudadu1 =
-        item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), QStyle::SP_FileDialogDetailedView);
+    Drukujdazudadu1 = item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), QStyle::SP_FileDialogDetailedView);
     Zamknijdazudadu1 = item(log, "Zamknijdazudadu1", QStringLiteral("Z&amknij dazudadu"), QStyle::SP_DialogCloseButton);
     QMenu *cards = bar->addMenu(QStringLiteral("&Karty QSL"));
     Podgld1 = item(cards, "Podgld1", QStringLiteral("Edytor kart QSL"), QStyle::SP_FileDialogInfoView);
@@ -312,24 +310,9 @@ void TForm3::buildMenu() {
 
 void TForm3::setTabOrder() {
     // The order the operator tabs through, as the paper log is filled in.
-    const QList<QWidget *> order{DBComboBox1,
-                                 EditData,
-                                 EditCzasGMT,
-                                 EditStacjawolana,
-                                 DBComboBox2,
-                                 DBComboBox3,
-                                 DBComboBox4,
-                                 EditImieoperatora,
-                                 EditQTH,
-                                 EditKoniecQSO,
-                                 CheckBoxQSLodebrane,
-                                 CheckBoxQSLwyslane,
-                                 RadioButton1,
-                                 DBComboBox5,
-                                 DBGrid1,
-                                 DBComboBox6,
-                                 DBMemo1,
-                                 DateTimePicker1,
-                                 Edit1};
+    const QList<QWidget *> order{DBComboBox1, EditData, EditCzasGMT, EditStacjawolana, DBComboBox2, DBComboBox3,
+                                 DBComboBox4, EditImieoperatora, EditQTH, EditKoniecQSO, CheckBoxQSLodebrane,
+                                 CheckBoxQSLwyslane, RadioButton1, DBComboBox5, DBGrid1, DBComboBox6, DBMemo1,
+                                 DateTimePicker1, Edit1};
     for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
