@@ -2,6 +2,8 @@
 // and the worked-before look-up against the raw indexed query it stands on.
 
 #include "backup/Backup.h"
+#include "data/Cursor.h"
+#include "data/TableDefs.h"
 #include "log/WorkedBefore.h"
 
 #include <QCoreApplication>
@@ -16,9 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -107,6 +111,30 @@ void benchBackup(const QString &log, int records) {
         line("  peak memory (VmHWM), backup", records, backup, copy, 0, "MB");
         std::printf("  (raw column: a plain file copy; the same process doing nothing: %.1f MB)\n", none);
         clear();
+    }
+
+    // Typing goes on while a copy is made: a post waits at most for one step of the backup.
+    if (big) {
+        auto cursor = dz::Cursor::open(log, &dz::tables::log());
+        const auto post = [&] {
+            cursor->insert();
+            cursor->setValue(QStringLiteral("Znak_stacji"), QStringLiteral("SP1NEW"));
+            cursor->post();
+        };
+        std::vector<double> alone, during;
+        for (int i = 0; i < 20; ++i) alone.push_back(millis(post));
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            dz::backup::makeBackup(workDir, nullptr);
+            done = true;
+        });
+        while (!done) during.push_back(millis(post));
+        worker.join();
+        clear();
+        line("  post while a backup runs (median)", records, median(during), median(alone), 0);
+        line("  post while a backup runs (worst)", records, *std::max_element(during.begin(), during.end()),
+             *std::max_element(alone.begin(), alone.end()), 0);
+        std::printf("  (%zu posts during the backup)\n", during.size());
     }
 
     // Worked before: the line's look-up against the same indexed query on a raw connection.

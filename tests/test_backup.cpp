@@ -4,7 +4,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include "ScriptedMessages.h"
@@ -151,7 +154,17 @@ TEST_F(Backups, AFailedCopyIsReportedRemovedAndLeavesTheLogAlone) {
         std::function<void()> spoil;
         const char *says;
     };
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const auto diskFull = [&](bool on) {
+        // Writes beyond a few pages fail as on a full disk (EFBIG instead of the signal).
+        std::signal(SIGXFSZ, on ? SIG_IGN : SIG_DFL);
+        rlimit small = unlimited;
+        small.rlim_cur = on ? 8192 : unlimited.rlim_cur;
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
     const Case cases[] = {
+        {"disk full", [&] { diskFull(true); }, ""},
         {"folder cannot be made",
          [&] {
              QFile f(kopie);
@@ -176,6 +189,8 @@ TEST_F(Backups, AFailedCopyIsReportedRemovedAndLeavesTheLogAlone) {
         const QByteArray before = hashOf(freshLog);
         QString error;
         EXPECT_EQ(backup::makeBackup(fresh.dir.path(), &error, kAt), QString());
+        diskFull(false);
+        EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
         EXPECT_EQ(hashOf(freshLog), before);
         EXPECT_TRUE(backup::list(fresh.dir.path()).isEmpty());
