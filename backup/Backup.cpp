@@ -53,15 +53,21 @@ struct Db {
 };
 
 // Runs the backup from `src` into `dst` in steps. Between steps the source is unlocked, and a
-// writer that is waiting to commit goes first (its pending lock turns our next step away).
+// writer that is waiting to commit goes first (its pending lock turns our next step away). A
+// write makes SQLite start the copy again; should writes keep coming, the rest is copied in one
+// step, which holds writers off for that one moment.
 int runBackup(sqlite3 *dst, sqlite3 *src, int pagesPerStep) {
     sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) return sqlite3_errcode(dst);
     int rc;
-    int busyWaits = 0;
+    int busyWaits = 0, restarts = 0, copied = 0;
     while ((rc = sqlite3_backup_step(b, pagesPerStep)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         if (rc == SQLITE_OK) {
             busyWaits = 0;
+            // After a restart the copy has got no further than before.
+            const int now = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+            if (now <= copied && ++restarts >= 3) pagesPerStep = -1;
+            copied = now;
             continue;
         }
         if (++busyWaits > 6000) break;  // about half a minute of a lock that never lets go
@@ -142,7 +148,7 @@ QString folder(const QString &workDir) {
     return QDir(QFileInfo(log).absolutePath()).filePath(QStringLiteral("kopie"));
 }
 
-bool copyDatabase(const QString &from, const QString &to, QString *error) {
+bool copyDatabase(const QString &from, const QString &to, QString *error, int pagesPerStep) {
     bool ok = false;
     {
         if (!QFileInfo(from).isFile()) return setError(error, QStringLiteral("brak pliku %1").arg(from)), false;
@@ -154,7 +160,7 @@ bool copyDatabase(const QString &from, const QString &to, QString *error) {
         } else {
             // The copy is a new file that is thrown away on failure, so it needs no journal of its own.
             sqlite3_exec(dst.conn.db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-            const int rc = runBackup(dst.conn.db, src.conn.db, 1024);
+            const int rc = runBackup(dst.conn.db, src.conn.db, pagesPerStep);
             ok = rc == SQLITE_OK;
             if (!ok) setError(error, sqliteWhy(dst.conn.db, rc));
         }

@@ -40,7 +40,7 @@ void rotate(const QString &workDir, int keep = kKept);
 bool restore(const QString &workDir, const Copy &copy, QString *error);
 
 // Copies the SQLite database `from` into the new file `to` with SQLite's online backup, in steps
-// that let a writer in between; the half-written file is removed on failure.
-bool copyDatabase(const QString &from, const QString &to, QString *error);
+// of `pagesPerStep` pages that let a writer in between; the half-written file is removed on failure.
+bool copyDatabase(const QString &from, const QString &to, QString *error, int pagesPerStep = 1024);
 
 }  // namespace dz::backup

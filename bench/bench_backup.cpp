@@ -1,22 +1,15 @@
 // Times a backup of the log against a plain copy of the same file, with the peak memory of each,
 // and the worked-before look-up against the raw indexed query it stands on.
 
-#include "backup/Backup.h"
-#include "data/Cursor.h"
-#include "data/TableDefs.h"
-#include "log/WorkedBefore.h"
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <sqlite3.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,6 +17,11 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include "backup/Backup.h"
+#include "data/Cursor.h"
+#include "data/TableDefs.h"
+#include "log/WorkedBefore.h"
 
 namespace {
 
@@ -98,11 +96,12 @@ void benchBackup(const QString &log, int records) {
         clear();
         ours.push_back(millis([&] {
             QString error;
-            if (dz::backup::makeBackup(workDir, &error).isEmpty()) std::fprintf(stderr, "backup: %s\n", qPrintable(error));
+            if (dz::backup::makeBackup(workDir, &error).isEmpty())
+                std::fprintf(stderr, "backup: %s\n", qPrintable(error));
         }));
         theirs.push_back(millis([&] { plainCopy(log, plain); }));
     }
-    line("backup of the log", records, median(ours), median(theirs), big ? 3 : 0);
+    line("backup of the log", records, median(ours), median(theirs), big ? 5 : 0);
     clear();
     if (big) {
         const double backup = childPeakMb(QStringLiteral("backup"), workDir);

@@ -1,11 +1,10 @@
 // Copies of the log: what a copy holds, how many are kept, failures, and bringing one back.
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <sys/resource.h>
-
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -130,6 +129,35 @@ TEST_F(Backups, CopyIsWholeWhileTheLogIsBeingPosted) {
         EXPECT_GE(rows.size(), before);
         EXPECT_EQ(rows, after.mid(0, rows.size()));
     }
+}
+
+// Between small steps other connections write; each write makes SQLite start the copy over, and
+// what ends is still one whole moment of the log.
+TEST_F(Backups, ACopyInSmallStepsIsWholeUnderAStreamOfWrites) {
+    exec(log, "UPDATE dazudadu SET \"Notatki\" = printf('%.3000c', 'n')");  // some hundred pages
+    const QString copy = tables.path(QStringLiteral("copy.db"));
+    std::atomic<bool> done = false;
+    std::atomic<int> writes = 0;
+    std::thread writer([&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(log).constData(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        while (!done)
+            if (sqlite3_exec(db, "INSERT INTO dazudadu (\"Znak_stacji\") VALUES ('SP0W')", nullptr, nullptr, nullptr) ==
+                SQLITE_OK)
+                ++writes;
+        sqlite3_close(db);
+    });
+    QString error;
+    const bool ok = backup::copyDatabase(log, copy, &error, 1);
+    done = true;
+    writer.join();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_GT(writes, 0);
+    EXPECT_EQ(integrity(copy), QStringLiteral("ok"));
+    const QStringList rows = dump(copy, "dazudadu");
+    EXPECT_EQ(rows, dump(log, "dazudadu").mid(0, rows.size()));
 }
 
 TEST_F(Backups, TheTwentyFirstCopyRemovesTheOldest) {
