@@ -1,5 +1,6 @@
 #include "backup/BackupRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -40,8 +41,6 @@ void Runner::done() {
 
 void Runner::wait(QWidget *parent) {
     if (!thread_) return;
-    QEventLoop loop;
-    const auto quit = connect(this, &Runner::finished, &loop, &QEventLoop::quit);
     QProgressDialog progress(QStringLiteral("Zapisywanie kopii zapasowej dziennika..."), QString(), 0, 0, parent);
     progress.setObjectName(QStringLiteral("BackupProgress"));
     progress.setWindowTitle(QStringLiteral("Dazudadu"));
@@ -49,8 +48,9 @@ void Runner::wait(QWidget *parent) {
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(300);
     progress.setValue(0);
-    if (thread_) loop.exec();
-    disconnect(quit);
+    // Nothing the operator does may start another command meanwhile. Not a nested event loop: a
+    // request to end the program would end that early, and this runs after the program's own.
+    while (thread_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 Runner &runner() {

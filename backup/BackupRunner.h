@@ -19,8 +19,8 @@ public:
     // Starts a backup of `workDir`; false when one is still running (it goes on and reports).
     bool start(const QString &workDir);
     bool isRunning() const { return thread_ != nullptr; }
-    // Waits for the running backup while events go on, with a progress line over `parent` when it
-    // takes more than a moment. Returns at once when none runs.
+    // Waits for the running backup while timers and painting go on (no input), with a progress
+    // line over `parent` when it takes more than a moment. Returns at once when none runs.
     void wait(QWidget *parent);
 
 signals:
