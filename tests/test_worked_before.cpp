@@ -140,6 +140,14 @@ TEST_F(WorkedBeforeWindow, TypingACallShowsItsQsosAndTheCallbookAndAClickCopiesT
     Form3->Table1->cancel();
     EXPECT_EQ(Form3->Table1->recordCount(), records);
 
+    // A call neither logged nor in the callbook: no hint is left over from the call before.
+    Form3->Table1->insert();
+    QTest::mouseClick(Form3->EditStacjawolana, Qt::LeftButton);
+    QTest::keyClicks(Form3->EditStacjawolana, QStringLiteral("SP0XYZ"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form3->Label23->text(), QStringLiteral("Nowy znak"));
+    EXPECT_FALSE(Form3->SpeedButton7->isVisible());
+
     // Too short for a call sign: the line is empty.
     Form3->EditStacjawolana->clear();
     QTest::keyClicks(Form3->EditStacjawolana, QStringLiteral("SP"));
