@@ -24,6 +24,9 @@
 
 using namespace dz;
 
+void benchBackup(const QString &log, int records);  // bench_backup.cpp
+int backupMemoryChild(const QString &mode, const QString &workDir);
+
 namespace {
 
 constexpr const char *kMiddleCall = "SO9MID";  // no made-up call sign starts with SO
@@ -365,6 +368,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == u"--memory") return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == u"--baseline") return std::printf("%lld\n", peakKb()), 0;
+    if (args.size() == 4 && args[1] == u"--backup-memory") return backupMemoryChild(args[2], args[3]);
 
     // --make PATH N: only write a log of N records; --file PATH: time an existing log (for profiling).
     if (args.size() == 4 && args[1] == u"--make") return generate(args[2], args[3].toInt()), 0;
@@ -380,6 +384,7 @@ int main(int argc, char **argv) {
         const double made = millis([&] { generate(file, n); });
         std::printf("(a log of %d records written in %.0f ms, %.1f MB)\n", n, made, QFileInfo(file).size() / 1048576.0);
         benchLog(file, n);
+        benchBackup(file, n);
         if (n == sizes.back()) {
             const double peak = childPeakMb(QStringLiteral("--memory"), file);
             const double base = childPeakMb(QStringLiteral("--baseline"), file);

@@ -76,6 +76,8 @@ TForm3::TForm3(QWidget *parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connectHandlers();
+    buildBackupMenu();
+    buildWorkedBefore();
     FormCreate();
     Timer1->start();
 }

@@ -32,6 +32,7 @@ class DBGrid;
 class DBMemo;
 class DBNavigator;
 class DBText;
+class WorkedBeforeLine;
 }  // namespace dz
 
 // The main log window: the current QSO in its boxes, the whole log in the grid, and the commands
@@ -89,6 +90,10 @@ public:
     void Panel2MouseMove();
     void FormMouseMove();
     void RxClock2MouseMove();
+    void Kopiazapasowa1Click();
+    void Przywrzkopii1Click();
+    void EditStacjawolanaChange();
+    void SpeedButton7Click();
 
     std::unique_ptr<dz::Cursor> Table1;  // the log
     dz::DataSource *DataSource1;
@@ -126,9 +131,12 @@ public:
     QPushButton *SpeedButton2, *SpeedButton4;
     dz::DBGrid *DBGrid1;
     QFrame *Panel4;  // status strip
+    QLabel *Label23;  // worked before
+    QToolButton *SpeedButton7;  // the callbook's entry for the call sign
 
     QAction *Zapisz1, *Twojedane1, *Kasowaniewpisu1, *Drukujdazudadu1, *Zamknijdazudadu1;
     QAction *Podgld1, *Karta11, *Karta21, *Karta31, *Oprogramie1, *Omnie1, *Pomoc1;
+    QAction *Kopiazapasowa1, *Przywrzkopii1;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -144,6 +152,8 @@ private:
     void buildMenu();
     void connectHandlers();
     void setTabOrder();
+    void buildBackupMenu();
+    void buildWorkedBefore();
 
     void clockIntoRecord();
     void pickedDateIntoRecord();
@@ -154,6 +164,7 @@ private:
 
     QDate shownDay_;         // the day the date text shows
     bool firstShow_ = true;
+    dz::WorkedBeforeLine *workedBefore_ = nullptr;
 };
 
 extern TForm3 *Form3;

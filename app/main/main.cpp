@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "backup/BackupRunner.h"
+#include "log/Unit3.h"
 #include "platform/Timing.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@ int main(int argc, char **argv) {
     dz::timing::reportAfterPaint(Form1, "startup", 0);
     Form1->show();
     const int code = QApplication::exec();
+    dz::backup::backupAtEnd(Form3 && Form3->isVisible() ? Form3 : nullptr);
     dz::app::destroyForms();
     return code;
 }
