@@ -13,6 +13,7 @@
 
 #include "data/SqliteStatement.h"
 #include "data/TablePath.h"
+#include "platform/Timing.h"
 
 namespace dz::backup {
 
@@ -175,6 +176,7 @@ bool copyDatabase(const QString &from, const QString &to, QString *error, int pa
 }
 
 QString makeBackup(const QString &workDir, QString *error, const QDateTime &when) {
+    timing::Stopwatch watch;
     const std::lock_guard guard(folderLock());
     const QString log = resolveTablePath(kLogFile, workDir);
     const QString station = resolveTablePath(kStationFile, workDir);
@@ -214,6 +216,8 @@ QString makeBackup(const QString &workDir, QString *error, const QDateTime &when
         return {};
     }
     rotateLocked(workDir, kKept);
+    if (watch.running())
+        watch.report("backup", QStringLiteral("file=%1 bytes=%2").arg(QFileInfo(logCopy).fileName()).arg(QFileInfo(logCopy).size()));
     return logCopy;
 }
 
