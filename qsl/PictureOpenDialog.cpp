@@ -38,7 +38,10 @@ QString PictureOpenDialog::everyPicture() {
 void PictureOpenDialog::startAt(const QString &remembered) {
     const QFileInfo info(remembered);
     setDirectory(info.absolutePath());
-    if (!info.fileName().contains(QLatin1Char('*')) && info.exists()) selectFile(info.absoluteFilePath());
+    if (!info.fileName().contains(QLatin1Char('*')) && info.exists()) {
+        selectFile(info.absoluteFilePath());
+        showPreview(info.absoluteFilePath());  // the list selects it only once it has been read
+    }
 }
 
 void PictureOpenDialog::showPreview(const QString &path) {

@@ -101,6 +101,7 @@ TForm12::TForm12(QWidget *parent)
 
     Printer = &dz::printing::programPrinter();
     PrintDialog1 = [this] {
+        Printer->setDocName(QStringLiteral("Karta QSL"));  // the job's name, and the suggested PDF file's
         QPrintDialog dialog(Printer, this);
         dialog.setObjectName(QStringLiteral("PrintDialog1"));
         return dialog.exec() == QDialog::Accepted;
