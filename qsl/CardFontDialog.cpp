@@ -3,12 +3,16 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/StoredColour.h"
 
@@ -74,11 +78,33 @@ CardFontDialog::CardFontDialog(QWidget *parent) : QDialog(parent) {
 }
 
 QFont CardFontDialog::currentFont() const {
-    return fonts_->currentFont();
+    QFont font = fonts_->currentFont();
+    if (font.family() == shownFamily_) font.setFamily(givenFamily_);  // the face as it was named
+    font.setStyleName(QString());                                     // bold and italic say it, in any font
+    return font;
 }
 
 void CardFontDialog::setCurrentFont(const QFont &font) {
-    fonts_->setCurrentFont(font);
+    // The dialog lists installed families and their own style names, and falls back to its first
+    // entries for a substituted name ("Arial") or a style it cannot name (its names are translated,
+    // the fonts' are not); so it is given the family actually drawn and that family's nearest style.
+    givenFamily_ = font.family();
+    shownFamily_ = QFontInfo(font).family();
+    QFont shown = font;
+    shown.setFamily(shownFamily_);
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const QString &style : QFontDatabase::styles(shownFamily_)) {
+        const bool slanted = QFontDatabase::italic(shownFamily_, style) ||
+                             style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive) ||
+                             style.contains(QLatin1String("Italic"), Qt::CaseInsensitive);
+        const int distance = std::abs(QFontDatabase::weight(shownFamily_, style) - font.weight()) +
+                             (slanted != font.italic() ? 1000 : 0) +
+                             (style.contains(QLatin1String("Condensed"), Qt::CaseInsensitive) ? 50 : 0);
+        if (distance < bestDistance) best = style, bestDistance = distance;
+    }
+    shown.setStyleName(best);
+    fonts_->setCurrentFont(shown);
 }
 
 qint32 CardFontDialog::storedColour() const {

@@ -16,6 +16,7 @@ class CardFontDialog : public QDialog {
 public:
     explicit CardFontDialog(QWidget *parent = nullptr);
 
+    // The chosen font, its face named as it was given when the operator kept that face.
     QFont currentFont() const;
     void setCurrentFont(const QFont &font);
     qint32 storedColour() const;
@@ -37,7 +38,9 @@ private:
 
     QFontDialog *fonts_;
     QComboBox *colours_;
-    int moreIndex_ = -1;  // the "more colours" entry
+    QString givenFamily_;  // the face as the card names it
+    QString shownFamily_;  // the installed family the dialog shows for it
+    int moreIndex_ = -1;   // the "more colours" entry
     int lastIndex_ = 0;
 };
 

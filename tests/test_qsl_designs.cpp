@@ -2,6 +2,8 @@
 // backgrounds, the settings file, and the card capture.
 #include <QComboBox>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -78,6 +80,7 @@ struct EmptyCards : Cards {
 
 // How much of a region of a capture is dark: the call sign's strokes.
 double darkShare(const QImage &image, QRect region) {
+    region &= image.rect();
     int dark = 0;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x) dark += qGray(image.pixel(x, y)) < 80;
@@ -169,20 +172,22 @@ TEST_F(Cards, WithoutAFileTheBuiltInsShowAndTheFirstCloseWritesTheFifteenEntries
 TEST_F(Cards, TheFileIsReadAsWrittenByHandAndWhatItHoldsIsWrittenBack) {
     putIni(
         "; my card\n[polozenie znaku]\nleft=10\nLeft3=-500\ntop3=100000\n[Czcionka]\ntyp2=\nsize=abc\n"
-        "typ3=Liberation Serif\n[Kolory]\nznak=0xFF\nznak2=$FF00\n[Mine]\nkeep=1\n");
+        "typ3=Liberation Serif\nsize2=99999999\n[Kolory]\nznak=0xFF\nznak2=$FF00\n[Mine]\nkeep=1\n");
     open(0);
     EXPECT_EQ(PagesDlg->DBText1->pos(), QPoint(10, 24));
     EXPECT_EQ(PagesDlg->DBText1->settings().points, 63);  // letters keep the size
     EXPECT_EQ(PagesDlg->DBText1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(PagesDlg->DBText20->settings().face, QStringLiteral("Arial"));  // empty keeps the face
     EXPECT_EQ(PagesDlg->DBText20->storedColour(), 0xFF00);
+    EXPECT_EQ(PagesDlg->DBText20->settings().points, 99999999);  // kept, though drawn at a size a screen takes
+    EXPECT_LE(PagesDlg->DBText20->font().pixelSize(), 1000);
     EXPECT_EQ(PagesDlg->DBText2->pos(), QPoint(-500, 100000));
     EXPECT_EQ(PagesDlg->DBText2->font().family(), QStringLiteral("Liberation Serif"));
     QTest::keyClick(PagesDlg, Qt::Key_Escape);
     EXPECT_FALSE(PagesDlg->isVisible());
     const QByteArray after = ini();
     for (const char *kept : {"; my card\n", "left=10\n", "Left3=-500\n", "top3=100000\n", "typ2=Arial\n", "size=63\n",
-                             "znak=255\n", "znak2=65280\n", "[Mine]\nkeep=1\n"})
+                             "size2=99999999\n", "znak=255\n", "znak2=65280\n", "[Mine]\nkeep=1\n"})
         EXPECT_TRUE(after.contains(kept)) << kept;
     open(2);  // and the next activation puts it back off the face
     EXPECT_EQ(PagesDlg->DBText2->pos(), QPoint(-500, 100000));
@@ -268,6 +273,24 @@ TEST_F(Cards, TheFontDialogStartsFromTheStoredFontNotTheOneOnTheCard) {
                       [&](QWidget *w) { colours = w->findChild<QComboBox *>(QStringLiteral("ColourBox"))->count(); }),
         QStringLiteral("FontDialog1"));
     EXPECT_GE(colours, 18);  // sixteen colours, the window-text colour and "more"
+}
+
+TEST_F(Cards, ConfirmingTheFontDialogUnchangedKeepsTheFaceAsTheFileNamesIt) {
+    putIni("[Czcionka]\ntyp=Arial\nsize=63\n");  // a face drawn here in a substitute font
+    open(0);
+    QFont bold = PagesDlg->FontDialog1->currentFont();  // as a previous use left the style
+    bold.setBold(true);
+    PagesDlg->FontDialog1->setCurrentFont(bold);
+    QString listed;
+    PagesDlg->FontDialog1Execute = [&] {
+        listed = PagesDlg->FontDialog1->fontPart()->currentFont().family();
+        return true;
+    };
+    click(PagesDlg->SpeedButton6);
+    EXPECT_EQ(listed, QFontInfo(PagesDlg->DBText1->font()).family());  // the face drawn, not the list's first
+    EXPECT_EQ(PagesDlg->DBText1->settings(), cards::builtIn(0));
+    EXPECT_TRUE(PagesDlg->DBText1->font().bold());
+    EXPECT_FALSE(PagesDlg->DBText1->font().italic());
 }
 
 TEST_F(Cards, ABackgroundIsStoredAsABitmapAtOnceAndDrawnTransparent) {
