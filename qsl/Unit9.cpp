@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -205,7 +206,8 @@ dz::DBImage *TPagesDlg::holder(int design) const {
 
 void TPagesDlg::showEvent(QShowEvent *event) {
     dz::FixedDialog::showEvent(event);
-    dz::guarded(this, [this] { FormActivate(); });
+    // Shown by the program, not restored by the desktop after a minimise: that keeps the moves.
+    if (!event->spontaneous()) dz::guarded(this, [this] { FormActivate(); });
 }
 
 void TPagesDlg::done(int result) {
