@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <climits>
 #include <random>
@@ -109,6 +112,17 @@ TEST_F(IniTest, RandomFilesNeverBreakReadingAndKeepWhatIsWritten) {
         ASSERT_EQ(ini.readInteger(QStringLiteral("Kolory"), QStringLiteral("ZNAK"), 12345), written)
             << bytes.toHex().toStdString();
     }
+}
+
+TEST(ProgramSettings, TheFileLivesBesideTheProgramWhereItMayWriteThere) {
+    const QString old = setProgramSettingsFolder(QString());
+    const QString path = programSettingsPath(QStringLiteral("karta.ini"));
+    setProgramSettingsFolder(old);
+    if (QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
+        EXPECT_EQ(path, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("karta.ini")));
+    else
+        EXPECT_TRUE(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    EXPECT_EQ(programSettingsPath(QStringLiteral("karta.ini")), QDir(old).filePath(QStringLiteral("karta.ini")));
 }
 
 TEST(StoredColour, EveryValueRoundTripsAndDrawsAsItSays) {
