@@ -244,11 +244,11 @@ QImage TPagesDlg::cardCapture() const {
     QImage area(kCaptureArea.size(), QImage::Format_RGB32);
     QWidget *page = PageControl1->currentWidget();
     area.fill(page->palette().color(QPalette::Window));
-    const QWidget *faces[3] = {Panel3, Panel4, Panel5};
+    QWidget *const faces[3] = {Panel3, Panel4, Panel5};
     {
         QPainter p(&area);
-        const_cast<QWidget *>(faces[PageControl1->currentIndex()])
-            ->render(&p, kFaceInArea, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        faces[PageControl1->currentIndex()]->render(&p, kFaceInArea, QRegion(),
+                                                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     // A plain copy of the pixels, as the printing window expects of a capture.
     return area.scaled(kCaptureSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
