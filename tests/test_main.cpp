@@ -2,6 +2,9 @@
 #include <QLocale>
 
 #include "platform/Fonts.h"
+#include "platform/IniFile.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
     dz::fonts::installSubstitutes();  // as the program does, so layouts measure alike
+    QTemporaryDir settings;           // settings files never land beside the test program
+    dz::setProgramSettingsFolder(settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

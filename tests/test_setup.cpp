@@ -197,7 +197,9 @@ TEST(Setup, DemoDataIsSane) {
     const Rows station = query(dir + "/dane/radiostacja.DB", "SELECT Foto, Foto2, Foto3, Tlo_QSL, QTH FROM radiostacja");
     ASSERT_EQ(station.size(), 1);
     EXPECT_EQ(dz::picture::toImage(station[0][0].toByteArray()).size(), QSize(120, 90));
-    EXPECT_FALSE(station[0][1].isValid() || station[0][2].isValid() || station[0][3].isValid());
+    // The first card design has a background picture; the others are left for the operator.
+    EXPECT_EQ(dz::picture::toImage(station[0][2].toByteArray()).size(), QSize(459, 290));
+    EXPECT_FALSE(station[0][1].isValid() || station[0][3].isValid());
 
     const QVector<QStringList> book = callbook(dir + "/stacje/sp.dbf");
     EXPECT_GE(book.size(), 200);

@@ -276,6 +276,7 @@ QVariantList stationRow() {
                             {"TRX", "Yaesu FT-991A"},
                             {"Lamany", "M___Małopolskie"},
                             {"Foto", picture::fromImage(stationPhoto())},
+                            {"Foto3", picture::fromImage(cardBackground())},
                         });
 }
 

@@ -17,5 +17,7 @@ QVector<QStringList> callbookRows();    // tables::callbook(), a few hundred sta
 
 // The operator's picture kept in the station record.
 QImage stationPhoto();
+// A soft landscape behind the first card design, light enough for black text.
+QImage cardBackground();
 
 }  // namespace dz::demo
