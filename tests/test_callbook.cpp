@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "CallbookFixture.h"
+#include "LogWindowFixture.h"
 #include "controls/DBEdit.h"
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
@@ -185,6 +186,173 @@ TEST_F(CallbookWindow, WritingNeedsTheSearchBoxToMatchTheCallSignExactly) {
         EXPECT_EQ(Form3->Table1->isEditing(), c.status != refused) << c.what;
     }
     EXPECT_EQ(Form3->EditStacjawolana->text(), QStringLiteral("SP9XYZ"));
+}
+
+TEST_F(CallbookWindow, InfoPanelTogglesAndEveryWayHidesIt) {
+    QWidget *info = Form1Call->Panel6;
+    QStringList opened;
+    const auto previous = shell::setOpener([&](const QUrl &url) { opened << url.toString(); });
+    EXPECT_TRUE(info->isHidden()) << "hidden at start";
+    clickOn(Form1Call->SpeedButton2);
+    EXPECT_FALSE(info->isHidden());
+    clickOn(Form1Call->SpeedButton2);
+    EXPECT_TRUE(info->isHidden());
+
+    // The supplier's call sign opens the page and leaves the panel shown.
+    clickOn(Form1Call->SpeedButton2);
+    clickOn(Form1Call->Label10);
+    EXPECT_EQ(opened, QStringList{QString::fromLatin1(TForm1Call::kSupplierPage)});
+    EXPECT_FALSE(info->isHidden());
+
+    struct Way {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Way ways[] = {
+        {"a click on the panel",
+         [&] {
+             clickOn(info, {4, 60});
+         }},
+        {"a click on the main area",
+         [] {
+             clickOn(Form1Call->Panel1, {600, 200});
+         }},
+        {"a move to another record", [] { clickOn(Form1Call->DBNavigator1->button(DBNavigator::Last)); }},
+        {"a search that finds the record shown",
+         [] { search(Form1Call->Table1->text(QStringLiteral("ZNAK")).toUpper(), Button); }},
+        {"typing into the address", [] { QTest::keyClicks(Form1Call->DBEdit2, QStringLiteral("x")); }},
+        {"typing into the call sign", [] { QTest::keyClick(Form1Call->DBEdit1, Qt::Key_Backspace); }},
+    };
+    for (const Way &w : ways) {
+        if (info->isHidden()) clickOn(Form1Call->SpeedButton2);
+        ASSERT_FALSE(info->isHidden()) << w.what;
+        w.act();
+        EXPECT_TRUE(info->isHidden()) << w.what;
+    }
+    Form1Call->Table1->cancel();
+    // Typing into the name box leaves it shown; so does a search that finds nothing.
+    clickOn(Form1Call->SpeedButton2);
+    QTest::keyClicks(Form1Call->DBEdit3, QStringLiteral("x"));
+    EXPECT_FALSE(info->isHidden());
+    Form1Call->Table1->cancel();
+    clickOn(Form1Call->SpeedButton2);
+    search(QStringLiteral("SQ0NONE"), Enter);
+    EXPECT_FALSE(info->isHidden());
+    EXPECT_TRUE(opened.size() == 1);
+    shell::setOpener(previous);
+}
+
+TEST_F(CallbookWindow, StateIsKeptFromOneOpeningToTheNext) {
+    EXPECT_EQ(Form1Call->focusWidget(), Form1Call->Edit1) << "the search box has the focus at first";
+    EXPECT_EQ(status(), QStringLiteral("Szukanie znaku"));
+    EXPECT_EQ(statusColour(), Form1Call->palette().color(QPalette::WindowText));
+
+    search(QStringLiteral("SP9X"), Enter);
+    clickOn(Form1Call->DBNavigator1->button(DBNavigator::Last));
+    clickOn(Form1Call->SpeedButton2);
+    Form1Call->close();  // by the title bar: the panel stays as it was
+    EXPECT_FALSE(Form1Call->isVisible());
+    Form1Call->show();
+    EXPECT_EQ(status(), QStringLiteral("Brak w bazie szukanego znaku ! SP9X"));
+    EXPECT_EQ(statusColour(), kRed);
+    EXPECT_EQ(Form1Call->Edit1->text(), QStringLiteral("SP9X"));
+    EXPECT_EQ(current(), QStringLiteral("sp5low"));
+    EXPECT_FALSE(Form1Call->Panel6->isHidden());
+
+    clickOn(Form1Call->SpeedButton3);  // "Zamknij" hides the panel as it closes
+    EXPECT_FALSE(Form1Call->isVisible());
+    EXPECT_TRUE(Form1Call->Panel6->isHidden());
+}
+
+TEST_F(CallbookWindow, TheMainWindowOpensItModally) {
+    Form1Call->hide();
+    Form3->show();
+    QString shown;
+    QWidget *focus = nullptr;
+    const QString opened = modalOpenedBy([] { Form3->SpeedButton6->click(); },
+                                         [&](QWidget *w) {
+                                             shown = w->windowTitle();
+                                             focus = w->focusWidget();
+                                         });
+    EXPECT_EQ(opened, QStringLiteral("Form1Call"));
+    EXPECT_EQ(shown, QStringLiteral("CALLBOOK"));
+    EXPECT_EQ(focus, Form1Call->Edit1);
+}
+
+TEST_F(CallbookWindow, EditingKeepsCallSignsUniqueAndInOrder) {
+    DBNavigator *nav = Form1Call->DBNavigator1;
+    EXPECT_TRUE(nav->button(DBNavigator::Delete)->isHidden()) << "no delete on the bar";
+    EXPECT_EQ(nav->button(DBNavigator::Refresh)->toolTip(), QStringLiteral("Odswież bazę"));
+    EXPECT_EQ(nav->button(DBNavigator::Cancel)->toolTip(), QStringLiteral("Kasuj edycję"));
+    Cursor &c = *Form1Call->Table1;
+
+    // A new station, typed in small letters, is stored in capitals and takes its place in the order.
+    clickOn(nav->button(DBNavigator::Insert));
+    QTest::keyClicks(Form1Call->DBEdit1, QStringLiteral("sp2new"));
+    QTest::keyClicks(Form1Call->DBEdit3, QStringLiteral("jan"));
+    clickOn(nav->button(DBNavigator::Post));
+    EXPECT_EQ(c.state(), Cursor::State::Browse);
+    EXPECT_EQ(current(), QStringLiteral("SP2NEW"));
+    EXPECT_EQ(c.text(QStringLiteral("IMIE")), QStringLiteral("JAN"));
+    EXPECT_EQ(c.recNo(), 1);
+
+    // A call sign that is taken is refused; the record stays in editing with what was typed.
+    clickOn(nav->button(DBNavigator::Insert));
+    QTest::keyClicks(Form1Call->DBEdit1, QStringLiteral("SP9XYZ"));
+    clickOn(nav->button(DBNavigator::Post));
+    EXPECT_EQ(boxes.errors, QStringList{QStringLiteral("Key violation.")});
+    EXPECT_EQ(c.state(), Cursor::State::Insert);
+    EXPECT_EQ(Form1Call->DBEdit1->text(), QStringLiteral("SP9XYZ"));
+    clickOn(nav->button(DBNavigator::Cancel));
+    boxes.errors.clear();
+
+    // A changed call sign moves the station to its new place.
+    search(QStringLiteral("SP1AAA"), Enter);
+    Form1Call->DBEdit1->selectAll();
+    QTest::keyClicks(Form1Call->DBEdit1, QStringLiteral("SP8MOVED"));
+    search(QStringLiteral("SP8MOVED"), Enter);  // a search posts the pending edit
+    EXPECT_EQ(status(), QStringLiteral("Znaleziony znak SP8MOVED"));
+    EXPECT_EQ(c.recNo(), 2);
+    QStringList order;
+    for (c.first(); !c.eof(); c.next()) order << current();
+    EXPECT_EQ(order, QStringList({"SP2NEW", "SP3ABCDEFGH", "SP8MOVED", "SP9XYZ", "sp5low"}));
+
+    // Ctrl+Delete in the grid asks first; Cancel keeps the station, OK deletes it.
+    search(QStringLiteral("SP8MOVED"), Button);
+    for (auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        boxes.answers = {answer};
+        Form1Call->DBGrid1->setFocus();
+        QTest::keyClick(Form1Call->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    EXPECT_EQ(boxes.asked, QStringList({"Confirm|Delete record?", "Confirm|Delete record?"}));
+    EXPECT_EQ(current(), QStringLiteral("SP9XYZ"));
+    EXPECT_EQ(c.recordCount(), 4);
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join(u'\n').toStdString();
+
+    // What the window wrote is what a fresh opening of the file reads.
+    auto again = tables.open(tables::callbook());
+    order.clear();
+    for (again->first(); !again->eof(); again->next()) order << again->text(QStringLiteral("ZNAK"));
+    EXPECT_EQ(order, QStringList({"SP2NEW", "SP3ABCDEFGH", "SP9XYZ", "sp5low"}));
+}
+
+TEST_F(CallbookWindow, AnUntouchedNewRecordIsDroppedWhenTheGridIsLeft) {
+    Cursor &c = *Form1Call->Table1;
+    Form1Call->DBGrid1->setFocus();
+    clickOn(Form1Call->DBNavigator1->button(DBNavigator::Insert));
+    EXPECT_EQ(c.state(), Cursor::State::Insert);
+    QTest::keyClick(Form1Call->DBGrid1, Qt::Key_Tab, Qt::ControlModifier);  // leaves the grid
+    EXPECT_NE(QApplication::focusWidget(), Form1Call->DBGrid1);
+    EXPECT_EQ(c.state(), Cursor::State::Browse);
+    EXPECT_EQ(c.recordCount(), 4);
+
+    // One with something typed stays.
+    clickOn(Form1Call->DBNavigator1->button(DBNavigator::Insert));
+    QTest::keyClicks(Form1Call->DBEdit4, QStringLiteral("ko00aa"));
+    Form1Call->DBGrid1->setFocus();
+    clickOn(Form1Call->Edit1);
+    EXPECT_EQ(c.state(), Cursor::State::Insert);
+    EXPECT_EQ(c.text(QStringLiteral("LOK")), QStringLiteral("KO00AA"));
 }
 
 }  // namespace
