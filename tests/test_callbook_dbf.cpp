@@ -2,6 +2,7 @@
 // ogr2ogr (windows-1250 named in its .cpg file, one record flagged deleted) is read, searched and
 // edited here, and GDAL still reads it afterwards.
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,38 @@ TEST_F(CallbookFile, RecordsAnotherProgramAppendedAreKept) {
     ASSERT_EQ(gdal.size(), 6) << gdal.join(u'\n').toStdString();
     EXPECT_EQ(gdal[4], QStringLiteral("SP6OTHER|Władek|50-001 Wrocław"));
     EXPECT_TRUE(gdal[5].startsWith(QStringLiteral("SP2OURS|")));
+}
+
+// The call-sign order is read from the file in one pass of our own; what it reads must be what
+// the records show, for blanks around a value, letters outside ASCII and deleted records alike.
+TEST_F(CallbookFile, OrderReadsTheCallSignsAsTheRecordsShowThem) {
+    QFile::remove(dbf);
+    QFile::remove(dir.filePath(QStringLiteral("stacje/sp.cpg")));
+    DBFHandle h = DBFCreateEx(QFile::encodeName(dbf).constData(), "LDID/200");
+    for (const FieldDef &f : tables::callbook().fields)
+        DBFAddField(h, f.name.toLatin1().constData(), FTString, f.size, 0);
+    const char *raw[] = {"  SP2LEAD",
+                         "SP9\xA3\xD3"
+                         "D",
+                         "SQ1GONE",
+                         "sp1low",
+                         "SP1HIGH",
+                         ""};
+    for (int r = 0; r < 6; ++r) DBFWriteAttributeDirectly(h, r, 0, const_cast<char *>(raw[r]));
+    DBFMarkRecordDeleted(h, 2, 1);
+    DBFClose(h);
+
+    auto c = open();
+    EXPECT_EQ(calls(*c), QStringList({"", "SP1HIGH", "SP2LEAD", "SP9ŁÓD", "sp1low"}));
+    for (c->first(); !c->eof(); c->next()) {
+        const QString call = c->text(QStringLiteral("ZNAK"));
+        const qint64 at = c->recNo();
+        c->next();
+        EXPECT_TRUE(c->locate(QStringLiteral("ZNAK"), call, false)) << call.toStdString();
+        EXPECT_EQ(c->recNo(), at) << call.toStdString();
+    }
+    EXPECT_TRUE(c->locate(QStringLiteral("ZNAK"), QStringLiteral("sp9łód"), true));
+    EXPECT_FALSE(c->locate(QStringLiteral("ZNAK"), QStringLiteral("SQ1GONE"), true));
 }
 
 }  // namespace
