@@ -24,7 +24,9 @@ Status search(Cursor &callbook, const QString &searchText, SearchBy by) {
 
 Status writeIntoLog(const Station &shown, const QString &searchText, const LogEntry &log) {
     // Exact, letter case included: only a station the operator has just found or named goes in.
-    if (shown.call != searchText) return {QStringLiteral("Nie wpisałeś znaku lub nie został znaleziony"), kBlue};
+    // Two empty boxes (an empty callbook, nothing typed) name no station at all.
+    if (shown.call != searchText || shown.call.isEmpty())
+        return {QStringLiteral("Nie wpisałeś znaku lub nie został znaleziony"), kBlue};
     log.startEditing();
     log.setCall(shown.call);
     log.setName(shown.name);

@@ -43,7 +43,8 @@ struct LogEntry {
 };
 
 // Copies the station into the log's record, unposted, when the call sign box shows exactly what
-// the search box holds; otherwise only says so. Locator and province are not copied.
+// the search box holds and that is not empty; otherwise only says so. Locator and province are
+// not copied.
 Status writeIntoLog(const Station &shown, const QString &searchText, const LogEntry &log);
 
 }  // namespace dz::callbook

@@ -101,10 +101,14 @@ TEST_F(EmptyCallbook, EverySearchReportsNotFound) {
                                          : QStringLiteral("Brak w bazie szukanego znaku SP1AAA"));
         EXPECT_TRUE(Form1Call->Table1->isEmpty());
     }
-    // Nothing found, so nothing to write: the empty boxes do not match the search box.
-    clickOn(Form1Call->SpeedButton4);
-    EXPECT_EQ(status(), QStringLiteral("Nie wpisałeś znaku lub nie został znaleziony"));
-    EXPECT_FALSE(Form3->Table1->isEditing());
+    // Nothing found, so nothing to write, also when both boxes are empty.
+    for (const QString &typed : {QStringLiteral("SP1AAA"), QString()}) {
+        typeSearch(typed);
+        Form1Call->Label1->clear();
+        clickOn(Form1Call->SpeedButton4);
+        EXPECT_EQ(status(), QStringLiteral("Nie wpisałeś znaku lub nie został znaleziony"));
+        EXPECT_FALSE(Form3->Table1->isEditing());
+    }
 }
 
 TEST_F(CallbookWindow, WritingIntoAnEmptyLogStartsAnUnsavedRecord) {
