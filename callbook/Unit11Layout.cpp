@@ -174,7 +174,7 @@ void TForm1Call::buildSearchAndGrid() {
     Label22->adjustSize();
     Edit1 = named(new QLineEdit(Panel3), "Edit1");
     Edit1->setGeometry(144, 8, 89, 26);
-    Edit1->setFont(arialBlack(13));
+    Edit1->setFont(dz::fonts::pixels(QStringLiteral("Arial Black"), 13));
     Edit1->setAccessibleName(QStringLiteral("Szukaj znaku"));
     dz::setColour(Edit1, QPalette::Base, kLime);
     Label22->setBuddy(Edit1);

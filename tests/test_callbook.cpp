@@ -81,12 +81,19 @@ TEST_F(CallbookWindow, SearchFindsWholeCallSignsIgnoringCase) {
         EXPECT_EQ(current(), c.currentAfter) << c.typed.toStdString();
         EXPECT_EQ(Form1Call->DBEdit1->text(), c.currentAfter) << "the boxes show the found station";
     }
+    // Alt+Z is the search's, though "Zamknij" underlines the Z too.
+    typeSearch(QStringLiteral("SP9XYZ"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1Call));
+    QTest::keyClick(Form1Call->windowHandle(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return status() == QStringLiteral("Znaleziony znak SP9XYZ"); }, 30000));
+    EXPECT_TRUE(Form1Call->isVisible());
+
     // Other keys in the search box search nothing.
     Form1Call->Label1->setText(QStringLiteral("-"));
     typeSearch(QStringLiteral("SP1AAA"));
     for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F3}) QTest::keyClick(Form1Call->Edit1, k);
     EXPECT_EQ(status(), QStringLiteral("-"));
-    EXPECT_EQ(current(), QStringLiteral("SP3ABCDEFGH"));
+    EXPECT_EQ(current(), QStringLiteral("SP9XYZ"));
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join(u'\n').toStdString();
 }
 
