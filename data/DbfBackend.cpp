@@ -105,6 +105,8 @@ bool operator<(const Entry &a, const Entry &b) {
     return c != 0 ? c < 0 : a.rec < b.rec;
 }
 
+void sortOrder(std::vector<Entry> &order);
+
 // One opening of the file: shapelib's handle, the structure, and the order kept in memory.
 struct Table {
     DBFHandle h = nullptr;
@@ -302,7 +304,37 @@ void Table::readOrder(const QString &path, int recordCount) {
             order.push_back({keys[size_t(rec)], rec});
         }
     }
-    std::sort(order.begin(), order.end());
+    sortOrder(order);
+}
+
+// The order of operator<, reached faster: the strings lie all over the heap, so each text's first
+// eight characters are packed into one number that decides most comparisons without reading it.
+// A character from 0xFF up ends the packing (the rest reads 0xFF), which keeps the numbers in
+// the texts' order; equal numbers fall back to the full comparison.
+void sortOrder(std::vector<Entry> &order) {
+    struct Keyed {
+        quint64 head;
+        Entry *entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order.size());
+    for (Entry &e : order) {
+        quint64 head = 0;
+        bool saturated = false;
+        for (qsizetype i = 0; i < 8; ++i) {
+            const char16_t unit = i < e.value.size() ? e.value.at(i).unicode() : 0;
+            saturated = saturated || unit >= 0xFF;
+            head = head << 8 | (saturated ? 0xFF : unit);
+        }
+        keyed.push_back({head, &e});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return a.head != b.head ? a.head < b.head : *a.entry < *b.entry;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(order.size());
+    for (const Keyed &k : keyed) sorted.push_back(std::move(*k.entry));
+    order = std::move(sorted);
 }
 
 // The field's text as shapelib's reading gives it: up to a NUL, without blanks on either end.

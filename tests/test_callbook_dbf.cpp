@@ -12,6 +12,7 @@
 
 #include "TempTables.h"
 #include "callbook/CallbookLookup.h"
+#include "data/Codepage.h"
 #include "data/Cursor.h"
 #include "data/TableDefs.h"
 
@@ -153,19 +154,39 @@ TEST_F(CallbookFile, OrderReadsTheCallSignsAsTheRecordsShowThem) {
     DBFHandle h = DBFCreateEx(QFile::encodeName(dbf).constData(), "LDID/200");
     for (const FieldDef &f : tables::callbook().fields)
         DBFAddField(h, f.name.toLatin1().constData(), FTString, f.size, 0);
+    // Long shared beginnings, letters past Latin-1 at different places, blanks, a deleted record.
     const char *raw[] = {"  SP2LEAD",
                          "SP9\xA3\xD3"
                          "D",
                          "SQ1GONE",
                          "sp1low",
                          "SP1HIGH",
-                         ""};
-    for (int r = 0; r < 6; ++r) DBFWriteAttributeDirectly(h, r, 0, const_cast<char *>(raw[r]));
+                         "",
+                         "SP3ABCDEFGH",
+                         "SP3ABCDEFGA",
+                         "SP3ABCDEFG",
+                         "SP3ABCDEF\xA3",
+                         "SP9\xA3"
+                         "A",
+                         "SP9\xA3",
+                         "SP9\xFF",
+                         "SP9\xB3"
+                         "Z",
+                         "SP9Z",
+                         "HF0A"};
+    const int n = int(std::size(raw));
+    for (int r = 0; r < n; ++r) DBFWriteAttributeDirectly(h, r, 0, const_cast<char *>(raw[r]));
     DBFMarkRecordDeleted(h, 2, 1);
     DBFClose(h);
 
+    Codepage cp(QStringLiteral("CP1250"));
+    QStringList expected;
+    for (int r = 0; r < n; ++r)
+        if (r != 2) expected << cp.decode(raw[r]).trimmed();
+    std::sort(expected.begin(), expected.end());
     auto c = open();
-    EXPECT_EQ(calls(*c), QStringList({"", "SP1HIGH", "SP2LEAD", "SP9ŁÓD", "sp1low"}));
+    EXPECT_EQ(calls(*c), expected);
+    EXPECT_EQ(calls(*c).mid(0, 4), QStringList({"", "HF0A", "SP1HIGH", "SP2LEAD"}));
     for (c->first(); !c->eof(); c->next()) {
         const QString call = c->text(QStringLiteral("ZNAK"));
         const qint64 at = c->recNo();
