@@ -12,8 +12,10 @@
 #include "controls/DBGrid.h"
 #include "controls/DBMemo.h"
 #include "controls/DBNavigator.h"
+#include "controls/DBText.h"
 #include "log/Unit3.h"
 #include "platform/ShellOpen.h"
+#include "station/Unit4.h"
 
 using namespace dz;
 using namespace dz::test;
@@ -364,6 +366,15 @@ TEST_F(CallbookWindow, AnUntouchedNewRecordIsDroppedWhenTheGridIsLeft) {
     clickOn(Form1Call->Edit1);
     EXPECT_EQ(c.state(), Cursor::State::Insert);
     EXPECT_EQ(c.text(QStringLiteral("LOK")), QStringLiteral("KO00AA"));
+}
+
+TEST_F(CallbookWindow, ShowsTheOperatorsOwnCallSignAsTheStationRecordHasIt) {
+    Cursor &station = *Form4->Table1;
+    station.edit();
+    station.setValue(QStringLiteral("Znak"), QStringLiteral("SP7OWN"));
+    EXPECT_EQ(Form1Call->DBText1->text(), QStringLiteral("SP7OWN")) << "unsaved edits included";
+    station.cancel();
+    EXPECT_EQ(Form1Call->DBText1->text(), station.text(QStringLiteral("Znak")));
 }
 
 }  // namespace
