@@ -1,6 +1,6 @@
 // Times the cursor on SQLite logs of 1,000 and 1,000,000 records against plain SQLite doing the
 // same work on the same file, and prints each figure with its ratio and target.
-//   dazudadu_bench [--quick]    (--quick: the 1,000-record log only)
+//   dazudadu_bench [--quick]    (--quick: the 1,000-record log only; --callbook: the callbook only)
 
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
@@ -362,6 +362,8 @@ double childPeakMb(const QString &arg, const QString &file) {
 
 }  // namespace
 
+void benchCallbook(const QString &dir, bool quick);
+
 int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QCoreApplication app(argc, argv);
@@ -375,6 +377,7 @@ int main(int argc, char **argv) {
     if (args.size() == 3 && args[1] == u"--file") return benchLog(args[2], int(Raw(args[2]).count())), 0;
 
     QTemporaryDir dir;
+    if (args.contains(QStringLiteral("--callbook"))) return benchCallbook(dir.path(), false), 0;
     std::vector<int> sizes{1000};
     if (!args.contains(QStringLiteral("--quick"))) sizes.push_back(1000000);
     std::printf("%-34s %9s %14s %14s %9s  %-8s\n", "figure", "records", "ours", "raw SQLite", "ratio", "target");
@@ -393,5 +396,6 @@ int main(int argc, char **argv) {
             std::printf("  (raw column: the same process with nothing opened)\n");
         }
     }
+    benchCallbook(dir.path(), args.contains(QStringLiteral("--quick")));
     return sink == 42;
 }

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <string_view>
 
 namespace dz {
 
@@ -95,7 +96,16 @@ Stamp stampOf(const QString &path) {
 // A live record in the natural order: by the index field's text, then by record number.
 struct Entry { QString value; int rec = 0; };
 
-bool operator<(const Entry &a, const Entry &b) { return a.value != b.value ? a.value < b.value : a.rec < b.rec; }
+// The order of QString's operator<, by UTF-16 code units, compared inline: sorting a callbook of
+// 100,000 call signs through Qt's general string comparison took most of the opening.
+bool operator<(const Entry &a, const Entry &b) {
+    const std::u16string_view x(reinterpret_cast<const char16_t *>(a.value.constData()), size_t(a.value.size()));
+    const std::u16string_view y(reinterpret_cast<const char16_t *>(b.value.constData()), size_t(b.value.size()));
+    const int c = x.compare(y);
+    return c != 0 ? c < 0 : a.rec < b.rec;
+}
+
+void sortOrder(std::vector<Entry> &order);
 
 // One opening of the file: shapelib's handle, the structure, and the order kept in memory.
 struct Table {
@@ -218,6 +228,8 @@ struct Table {
 
     static std::unique_ptr<Table> load(const QString &path, const QString &display, const QStringList &required,
                                        const QString &indexField);
+    void readOrder(const QString &path, int recordCount);
+    QString keyText(const char *field, int width) const;
 };
 
 std::unique_ptr<Table> Table::load(const QString &path, const QString &display, const QStringList &required,
@@ -263,16 +275,74 @@ std::unique_ptr<Table> Table::load(const QString &path, const QString &display, 
         t->keyField = findField(t->fields, indexField);
     }
 
-    t->keys.resize(size_t(recordCount));
-    t->live.resize(size_t(recordCount), 0);
-    for (int rec = 0; rec < recordCount; ++rec) {
-        if (DBFIsRecordDeleted(t->h, rec)) continue;
-        t->live[size_t(rec)] = 1;
-        if (t->keyField >= 0) t->keys[size_t(rec)] = t->cp->decode(t->rawText(rec, t->keyField));
-        t->order.push_back({t->keys[size_t(rec)], rec});
-    }
-    std::sort(t->order.begin(), t->order.end());
+    t->readOrder(path, int(recordCount));
     return t;
+}
+
+// One pass over the record area in large reads: shapelib seeks and reads once per record, which
+// at 100,000 records costs several times more than all the rest of opening the table.
+void Table::readOrder(const QString &path, int recordCount) {
+    keys.resize(size_t(recordCount));
+    live.resize(size_t(recordCount), 0);
+    order.reserve(size_t(recordCount));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(h->nHeaderLength)) fail(QStringLiteral("the file cannot be read"));
+    const int length = h->nRecordLength;
+    const int offset = keyField >= 0 ? h->panFieldOffset[keyField] : 0;
+    const int width = keyField >= 0 ? h->panFieldSize[keyField] : 0;
+    constexpr int kChunk = 4096;
+    for (int first = 0; first < recordCount; first += kChunk) {
+        const int n = std::min(kChunk, recordCount - first);
+        const QByteArray block = f.read(qint64(n) * length);
+        if (block.size() != qint64(n) * length) fail(dbf::notDbf());
+        for (int i = 0; i < n; ++i) {
+            const char *record = block.constData() + qint64(i) * length;
+            if (record[0] == '*') continue;  // flagged deleted, as shapelib tells it
+            const int rec = first + i;
+            live[size_t(rec)] = 1;
+            if (keyField >= 0) keys[size_t(rec)] = keyText(record + offset, width);
+            order.push_back({keys[size_t(rec)], rec});
+        }
+    }
+    sortOrder(order);
+}
+
+// The order of operator<, reached faster: the strings lie all over the heap, so each text's first
+// eight characters are packed into one number that decides most comparisons without reading it.
+// A character from 0xFF up ends the packing (the rest reads 0xFF), which keeps the numbers in
+// the texts' order; equal numbers fall back to the full comparison.
+void sortOrder(std::vector<Entry> &order) {
+    struct Keyed {
+        quint64 head;
+        Entry *entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order.size());
+    for (Entry &e : order) {
+        quint64 head = 0;
+        bool saturated = false;
+        for (qsizetype i = 0; i < 8; ++i) {
+            const char16_t unit = i < e.value.size() ? e.value.at(i).unicode() : 0;
+            saturated = saturated || unit >= 0xFF;
+            head = head << 8 | (saturated ? 0xFF : unit);
+        }
+        keyed.push_back({head, &e});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return a.head != b.head ? a.head < b.head : *a.entry < *b.entry;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(order.size());
+    for (const Keyed &k : keyed) sorted.push_back(std::move(*k.entry));
+    order = std::move(sorted);
+}
+
+// The field's text as shapelib's reading gives it: up to a NUL, without blanks on either end.
+QString Table::keyText(const char *field, int width) const {
+    const QByteArray raw = dbf::trimBlanks(QByteArray(field, qstrnlen(field, uint(width))));
+    for (char ch : raw)
+        if (uchar(ch) >= 0x80) return cp->decode(raw);
+    return QString::fromLatin1(raw);  // every code page a dBase file names agrees on ASCII
 }
 
 class DbfBackend final : public TableBackend {
@@ -403,10 +473,14 @@ std::optional<RecordKey> DbfBackend::locate(int field, const QVariant &value, bo
             if (it != t_->order.end() && it->value == want) return it->rec;
             return std::nullopt;
         }
-        for (const Entry &e : t_->order) {
-            const QString stored = field == t_->keyField ? e.value : t_->value(e.rec, field).toString();
-            if (stored.compare(want, cs) == 0) return e.rec;
+        if (field == t_->keyField) {
+            // Letter case never changes a call sign's length: most records are passed over unread.
+            for (const Entry &e : t_->order)
+                if (e.value.size() == want.size() && e.value.compare(want, cs) == 0) return e.rec;
+            return std::nullopt;
         }
+        for (const Entry &e : t_->order)
+            if (t_->value(e.rec, field).toString().compare(want, cs) == 0) return e.rec;
         return std::nullopt;
     }
     QVariant want;
