@@ -78,7 +78,6 @@ private:
     std::optional<RecordKey> stepForward(RecordKey from, qint64 skip) override;
     std::optional<RecordKey> stepBack(RecordKey before, qint64 skip) override;
     std::optional<RecordKey> keyOf(Stmt &stmt, RecordKey bound, qint64 skip);
-    void checkWholePages();
     enum class Effect { Insert, Update, Remove };
     template <typename F> void write(Effect effect, F &&work);
 
@@ -120,9 +119,10 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN)
         openFailed(QStringLiteral("the file cannot be read (permission denied)"));
     if (rc != SQLITE_OK) openFailed(QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, sqlite::kBusyWaitMs);
     sqlite3_extended_result_codes(db_, 1);
 
+    if (const QString why = sqlite::damage(db_, path_); !why.isEmpty()) openFailed(why);
     // Reading the schema is what tells a table file from garbage (or a locked one) at once.
     const QString wanted = info.completeBaseName();
     QString tableName;
@@ -141,7 +141,6 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
             openFailed(QStringLiteral("not an SQLite database"));
         if (rc != SQLITE_DONE) openFailed(QString::fromUtf8(sqlite3_errmsg(db_)));
     }
-    checkWholePages();
     if (tableName.isEmpty()) openFailed(QStringLiteral("no table '%1' in the file").arg(wanted));
     table_ = quoted(tableName);
 
@@ -222,45 +221,6 @@ void SqliteBackend::fail(int rc, bool writing) {
     if (why.isEmpty())
         why = QString::fromUtf8(sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     throw EngineError(writing ? msg::cannotWrite(display_, why) : msg::cannotRead(display_, why));
-}
-
-// A file cut short still opens, as SQLite reads a partial last page as whole, and would fail
-// only when that page is read. Its size must be a whole number of pages, and as many as its
-// header says (the header's count is valid only when stamped with the last write's counter).
-void SqliteBackend::checkWholePages() {
-    // Under a read lock no writer is halfway through the file; the first read also rolls back
-    // what a crashed writer left in a journal.
-    if (sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;  // the reads that follow say what is wrong
-    }
-    struct End {
-        sqlite3 *db;
-        ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } end{db_};
-    sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return;
-    sqlite3_int64 size = 0;
-    unsigned char h[100];
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
-        file->pMethods->xRead(file, h, sizeof h, 0) != SQLITE_OK)
-        return;
-    auto be = [&h](int at, int n) {
-        quint32 v = 0;
-        for (int i = 0; i < n; ++i) v = v << 8 | h[at + i];
-        return v;
-    };
-    const qint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
-    if (pageSize < 512) return;  // not a header SQLite wrote; its own reads refuse the file
-    if (size % pageSize != 0)
-        openFailed(QStringLiteral("the file is damaged: its size is not a whole number of pages (cut short?)"));
-    const bool countValid = be(24, 4) == be(92, 4) && be(28, 4) != 0;
-    const bool wal = QFileInfo(path_ + QStringLiteral("-wal")).size() > 0;  // newer pages may be there
-    if (countValid && !wal && qint64(be(28, 4)) != size / pageSize)
-        openFailed(QStringLiteral("the file is damaged: it holds %1 pages, its header says %2")
-                       .arg(size / pageSize)
-                       .arg(be(28, 4)));
 }
 
 sqlite3_stmt *SqliteBackend::use(Stmt &s) {
