@@ -9,10 +9,10 @@ namespace {
 
 constexpr RecordKey kMinKey = std::numeric_limits<RecordKey>::min();
 constexpr RecordKey kMaxKey = std::numeric_limits<RecordKey>::max();
-// A count is cut into this many ranges of keys, each remembered: a later search near it counts
-// only within one of them.
+// A count or a walk is cut into this many pieces, each end remembered: a later search near it
+// counts only within one of them.
 constexpr quint64 kPieces = 16;
-// Below this many rows between two known keys, stepping through them beats guessing.
+// Steps through fewer rows than this are not worth remembering on the way.
 constexpr qint64 kDirect = 4096;
 // Enough for any session of searching and paging; past it every other key is forgotten.
 constexpr size_t kMaxBounds = 8192;
@@ -51,6 +51,14 @@ void RowRanks::learn(RecordKey key, qint64 rank) {
     bounds_ = std::move(kept);
 }
 
+bool RowRanks::surelyExists(RecordKey key) const {
+    auto hi = std::upper_bound(bounds_.begin(), bounds_.end(), key,
+                               [](RecordKey k, const Bound &b) { return k < b.key; });
+    if (hi == bounds_.begin()) return false;
+    const auto lo = hi - 1;
+    return hi != bounds_.end() && gap(lo->key, hi->key) == quint64(hi->rank - lo->rank);
+}
+
 qint64 RowRanks::rankOf(RecordKey key, Source &source) {
     const auto hi = std::upper_bound(bounds_.begin(), bounds_.end(), key,
                                      [](RecordKey k, const Bound &b) { return k < b.key; });
@@ -87,29 +95,38 @@ qint64 RowRanks::rankOf(RecordKey key, Source &source) {
 
 std::optional<RecordKey> RowRanks::keyAt(qint64 position, Source &source) {
     if (position < 0 || position >= total_) return std::nullopt;
-    for (int round = 0;; ++round) {
-        const auto hi = std::partition_point(bounds_.begin(), bounds_.end(),
-                                             [position](const Bound &b) { return b.rank <= position; });
-        const auto lo = hi - 1;  // the first bound has rank 0
-        if (dense(lo, hi)) return plus(lo->key, quint64(position - lo->rank));
-        const qint64 hiRank = rankOfEnd(hi);
-        const qint64 rows = hiRank - lo->rank;
-        if (round == 0 && hi != bounds_.end() && rows > kDirect) {
-            // Guess the key as if the keys were spread evenly and count up to it: in a log with
-            // few deletions the guess lands close, and the pieces counted are remembered.
-            const quint64 span = gap(lo->key, hi->key);
-            const long double share = static_cast<long double>(position - lo->rank) / static_cast<long double>(rows);
-            const quint64 offset = std::clamp<quint64>(quint64(share * static_cast<long double>(span)), 1, span - 1);
-            rankOf(plus(lo->key, offset), source);
-            continue;
+    const auto hi = std::partition_point(bounds_.begin(), bounds_.end(),
+                                         [position](const Bound &b) { return b.rank <= position; });
+    const auto lo = hi - 1;  // the first bound has rank 0
+    if (dense(lo, hi)) return plus(lo->key, quint64(position - lo->rank));
+
+    // Step from the nearer known key, in hops whose landing keys are all remembered.
+    const qint64 hiRank = rankOfEnd(hi);
+    if (hi == bounds_.end() || position - lo->rank <= hiRank - 1 - position) {
+        RecordKey from = lo->key;  // the first key at or after it has this rank
+        qint64 rank = lo->rank;
+        const qint64 hop = std::max<qint64>(kDirect, (position - rank) / qint64(kPieces));
+        while (true) {
+            const qint64 skip = std::min(hop, position - rank);
+            const auto key = source.stepForward(from, skip);
+            if (!key) return std::nullopt;
+            rank += skip;
+            learn(*key, rank);
+            if (rank == position) return key;
+            from = *key;
         }
-        std::optional<RecordKey> key;
-        if (hi == bounds_.end() || position - lo->rank <= hiRank - 1 - position)
-            key = source.stepForward(lo->key, position - lo->rank);
-        else
-            key = source.stepBack(hi->key, hiRank - 1 - position);
-        if (key) learn(*key, position);
-        return key;
+    }
+    RecordKey before = hi->key;  // this many keys are below it
+    qint64 rank = hiRank;
+    const qint64 hop = std::max<qint64>(kDirect, (rank - 1 - position) / qint64(kPieces));
+    while (true) {
+        const qint64 skip = std::min(hop, rank - 1 - position);
+        const auto key = source.stepBack(before, skip);
+        if (!key) return std::nullopt;
+        rank -= skip + 1;
+        learn(*key, rank);
+        if (rank == position) return key;
+        before = *key;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     void reset(qint64 count, std::optional<std::pair<RecordKey, RecordKey>> minMax);
     void clear() { ready_ = false, bounds_.clear(); }
 
+    // True when every key around `key` is known to be taken, so the record needs no look-up.
+    bool surelyExists(RecordKey key) const;
     // Rows whose key is below `key` (its position, when the record exists).
     qint64 rankOf(RecordKey key, Source &source);
     // The key at `position` (0 <= position < count()); nullopt when the file disagrees.

@@ -354,11 +354,13 @@ std::optional<Row> SqliteBackend::read(RecordKey key) {
 }
 
 qint64 SqliteBackend::positionOf(RecordKey key) {
-    checkOrder();
-    sqlite3_stmt *s = use(exists_);
-    sqlite3_bind_int64(s, 1, key);
-    if (single(s) == 0) return -1;
-    return ranks().rankOf(key, *this);
+    RowRanks &r = ranks();
+    if (!r.surelyExists(key)) {
+        sqlite3_stmt *s = use(exists_);
+        sqlite3_bind_int64(s, 1, key);
+        if (single(s) == 0) return -1;
+    }
+    return r.rankOf(key, *this);
 }
 
 // Text hints select ignoring ASCII case, so a filter that ignores case still sees all its
