@@ -5,6 +5,7 @@
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
 #include "data/TableDefs.h"
+#include "data/TableBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace dz;
@@ -207,6 +209,65 @@ qint64 readCurrent(Cursor &c) {
 
 qint64 sink = 0;  // keeps the compiler from dropping the reads
 
+// What a cursor pays the first time it places a record after opening the file: a Locate (the
+// search, plus the record's position, which SQLite can only count), and a page read by
+// position as the printout reads its page N.
+void firstPlacings(const QString &file, int records, const char *suffix) {
+    const tables::TableDef &def = tables::log();
+    const bool big = records > 100000;
+    const QString callLower = QString::fromLatin1(QByteArray(kMiddleCall).toLower());
+    Raw raw(file);
+    sqlite3_stmt *find =
+        raw.prepare("SELECT rowid FROM dazudadu WHERE \"Znak_stacji\" = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    sqlite3_stmt *before = raw.prepare("SELECT count(*) FROM dazudadu WHERE rowid < ?");
+    std::unique_ptr<Cursor> cursor;
+    auto [o1, r1] = compare(
+        big ? 9 : 50,
+        [&] {
+            if (!cursor->locate(QStringLiteral("Znak_stacji"), callLower, true)) die("locate failed", nullptr);
+            sink += readCurrent(*cursor) + cursor->recNo();
+        },
+        [&] {
+            raw.bindText(find, 1, QByteArray(kMiddleCall).toLower().constData());
+            if (sqlite3_step(find) != SQLITE_ROW) die("raw locate failed", raw.db());
+            sqlite3_bind_int64(before, 1, sqlite3_column_int64(find, 0));
+            sqlite3_reset(find);
+            sqlite3_step(before);
+            sink += sqlite3_column_int64(before, 0);
+            sqlite3_reset(before);
+        },
+        [&] { cursor = Cursor::open(file, &def); });
+    print(qPrintable(QStringLiteral("locate, first after open%1").arg(QLatin1String(suffix))), records, o1, r1, 2);
+    std::printf("  (raw: the indexed lookup and a count of the records before the one found)\n");
+
+    // Page N as the printout reads it: 40 records from position N, from a backend just opened
+    // (raw: SQLite's own way to read by position, an OFFSET).
+    std::unique_ptr<TableBackend> backend;
+    sqlite3_stmt *offset = raw.prepare("SELECT rowid, * FROM dazudadu ORDER BY rowid LIMIT 40 OFFSET ?");
+    double firstPage = 0;
+    for (const int at : {0, records / 2, records - 40}) {
+        auto [o2, r2] = compare(
+            big ? 9 : 50,
+            [&] {
+                for (const Row &row : backend->readRange(at, 40))
+                    for (const QVariant &v : row.values) sink += weigh(v);
+            },
+            [&] {
+                sqlite3_bind_int(offset, 1, at);
+                sink += raw.drain(offset);
+            },
+            [&] {
+                // As the printout does: the page count (from the record count) comes first.
+                backend = openSqliteBackend(file, file, &def);
+                sink += backend->count();
+            });
+        if (at == 0) firstPage = o2;
+        const QString figure = QStringLiteral("page at %1, first after open%2").arg(at).arg(QLatin1String(suffix));
+        print(qPrintable(figure), records, o2, r2, 0);
+        if (at != 0) print("  the same against our first page", records, o2, firstPage, 2);
+    }
+}
+
 void benchLog(const QString &file, int records) {
     const tables::TableDef &def = tables::log();
     const bool big = records > 100000;
@@ -246,10 +307,8 @@ void benchLog(const QString &file, int records) {
             die("locate failed", nullptr);
         sink += readCurrent(*cursor);
     };
+    firstPlacings(file, records, "");
     cursor->first();
-    const double firstLocate = millis(ourLocate);
-    const double firstRaw = millis(rawLocate);
-    print("locate, first after open", records, firstLocate, firstRaw, 0);
     // Each round from a fresh view (no rows kept from the round before); what the backend has
     // learnt of the table stays, as it does between an operator's searches.
     auto [o2, r2] = compare(big ? 30 : 300, ourLocate, rawLocate, [&] { cursor->setFiltered(false); });
@@ -334,6 +393,12 @@ void benchLog(const QString &file, int records) {
     print("post one record", records, median(ours), median(theirs), 0);
     auto [o4, r4] = compare(big ? 5 : 30, ourPost, rawPost);
     print("post, after another program wrote", records, o4, r4, 0);
+
+    // Operators delete contacts: with a record missing every few dozen, positions can no longer
+    // be worked out from the rowids alone and must be counted.
+    cursor.reset();
+    exec(raw.db(), QByteArray("DELETE FROM dazudadu WHERE rowid % 97 = 0 AND \"Znak_stacji\" <> '") + kMiddleCall + "'");
+    firstPlacings(file, int(raw.count()), " (gaps)");
 }
 
 qint64 peakKb() {

@@ -114,8 +114,8 @@ void Cursor::checkBrowse() {
     else cancel();
 }
 
-void Cursor::pollExternal() {
-    if (!backend_->changedElsewhere()) return;
+bool Cursor::pollExternal() {
+    if (!backend_->changedElsewhere()) return false;
     const RecordKey key = current_.key;
     const bool hadRecord = pos_ >= 0;
     rebuildView();
@@ -123,6 +123,7 @@ void Cursor::pollExternal() {
     positionAt(found >= 0 ? found : std::min(pos_, view_->count() - 1), false);
     emit dataChanged();
     emit recordChanged();
+    return true;
 }
 
 void Cursor::positionAt(qint64 pos, bool announce) {
@@ -227,7 +228,7 @@ void Cursor::post() {
 void Cursor::write() {
     RecordKey key = current_.key;
     if (state_ == State::Insert) key = backend_->insert(current_.values);
-    else backend_->update(key, current_.values);
+    else backend_->updateChanged(before_, current_.values);
 
     const qint64 oldPos = state_ == State::Insert ? insertPos_ : pos_;
     modified_ = false;
@@ -249,7 +250,14 @@ void Cursor::cancel() {
     if (inserting) positionAt(pos_, false);
     emit stateChanged();
     if (inserting) emit dataChanged();
-    emit recordChanged();
+    // A save by another program that a refused post ran into shows now. A file that cannot be
+    // read just now is read again at the next move.
+    bool reread = false;
+    try {
+        reread = pollExternal();
+    } catch (const EngineError &) {
+    }
+    if (!reread) emit recordChanged();
 }
 
 void Cursor::remove() {

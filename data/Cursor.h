@@ -119,7 +119,7 @@ private:
     void setState(State s);
     void rebuildView();
     void positionAt(qint64 pos, bool announce = true);
-    void pollExternal();
+    bool pollExternal();  // true when the view was read afresh
     QVariant convert(int field, const QVariant &value) const;
 
     std::unique_ptr<TableBackend> backend_;

@@ -25,6 +25,9 @@ inline QString notEditing() { return QStringLiteral("Dataset not in edit or inse
 inline QString fieldNotFound(const QString &f) { return QStringLiteral("Field '%1' not found").arg(f); }
 inline QString keyViolation() { return QStringLiteral("Key violation."); }
 inline QString recordDeleted() { return QStringLiteral("Record/Key deleted."); }
+inline QString changedByOther() {
+    return QStringLiteral("Couldn't perform the edit because another user changed the record.");
+}
 inline QString invalidDate(const QString &t) { return QStringLiteral("'%1' is not a valid date").arg(t); }
 inline QString invalidTime(const QString &t) { return QStringLiteral("'%1' is not a valid time").arg(t); }
 inline QString invalidDateTime(const QString &t) { return QStringLiteral("'%1' is not a valid date and time").arg(t); }
@@ -34,6 +37,13 @@ inline QString invalidBoolean(const QString &t) { return QStringLiteral("'%1' is
 // Open failures name the file and say what is wrong with it.
 inline QString cannotOpen(const QString &file, const QString &why) {
     return QStringLiteral("Cannot open table '%1': %2").arg(file, why);
+}
+// Refused reads and writes name the file too.
+inline QString cannotRead(const QString &file, const QString &why) {
+    return QStringLiteral("Cannot read table '%1': %2").arg(file, why);
+}
+inline QString cannotWrite(const QString &file, const QString &why) {
+    return QStringLiteral("Cannot write to table '%1': %2").arg(file, why);
 }
 }  // namespace msg
 

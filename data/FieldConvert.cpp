@@ -1,6 +1,7 @@
 #include "data/FieldConvert.h"
 
 #include "data/EngineError.h"
+#include "data/TextCut.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -121,8 +122,8 @@ QVariant toField(const FieldDef &field, const QVariant &value) {
 
     switch (field.kind) {
     case FieldKind::String: {
-        const QString s = value.toString();
-        return field.size > 0 && s.size() > field.size ? s.left(field.size) : s;
+        // Never half an emoji or a letter without its accent.
+        return cutToWidth(value.toString(), field.size);
     }
     case FieldKind::Memo:
         return value.toString();

@@ -1,6 +1,8 @@
 #include "data/SqliteBackend.h"
 
 #include "data/EngineError.h"
+#include "data/RowRanks.h"
+#include "data/SqliteErrors.h"
 #include "data/SqliteStatement.h"
 #include "data/SqliteValues.h"
 #include "data/TableDefs.h"
@@ -22,11 +24,6 @@ using sqlite::Stmt;
 
 constexpr qint64 kMinKey = std::numeric_limits<qint64>::min();
 constexpr qint64 kMaxKey = std::numeric_limits<qint64>::max();
-// Every kStride-th rowid of the natural order is remembered, so that finding a position counts
-// at most kStride rows instead of all that precede it (tens of milliseconds in a million).
-constexpr qint64 kStride = 64;
-// A record this close to the end is placed by counting back from the end: a log grows there.
-constexpr qint64 kNearEnd = 256;
 
 QString lockedWhy() { return QStringLiteral("the file is locked by another program"); }
 
@@ -39,7 +36,7 @@ bool isAscii(const QString &s) {
 }
 
 
-class SqliteBackend final : public TableBackend {
+class SqliteBackend final : public TableBackend, private RowRanks::Source {
 public:
     SqliteBackend(const QString &path, const QString &displayName, const tables::TableDef *def);
 
@@ -57,6 +54,7 @@ public:
     std::optional<Row> locateRow(int field, const QVariant &value, bool ignoreCase) override;
     RecordKey insert(const QVector<QVariant> &values) override;
     void update(RecordKey key, const QVector<QVariant> &values) override;
+    void updateChanged(const Row &before, const QVector<QVariant> &values) override;
     void remove(RecordKey key) override;
     bool changedElsewhere() override;
     void reload() override;
@@ -75,11 +73,16 @@ private:
     }
     qint64 dataVersion() { return single(use(version_)); }
     void checkOrder();
-    void extendMarks(std::optional<RecordKey> key, qint64 position);
+    RowRanks &ranks();
+    qint64 countBetween(RecordKey from, std::optional<RecordKey> to) override;
+    std::optional<RecordKey> stepForward(RecordKey from, qint64 skip) override;
+    std::optional<RecordKey> stepBack(RecordKey before, qint64 skip) override;
+    std::optional<RecordKey> keyOf(Stmt &stmt, RecordKey bound, qint64 skip);
     enum class Effect { Insert, Update, Remove };
     template <typename F> void write(Effect effect, F &&work);
 
     QString display_;
+    QString path_;
     Connection conn_;
     sqlite3 *db_ = nullptr;
     FieldList fields_;
@@ -87,23 +90,22 @@ private:
     QByteArray table_;      // quoted table name
     QByteArray rowid_;      // a name of the rowid that no column shadows
     QByteArray select_;     // SELECT <rowid>, <every column> FROM <table>
-    Stmt count_, after_, before_, range_, one_, position_, fromEnd_, keys_, scanAll_;
+    Stmt count_, after_, before_, one_, exists_, ends_, between_, forward_, back_, scanAll_;
     Stmt insert_, update_, delete_, begin_, commit_, rollback_, version_;
     std::map<std::pair<int, int>, Stmt> byField_;  // locate and hint statements
+    std::map<QByteArray, Stmt> updates_;            // an UPDATE for each set of changed columns
     qint64 seenVersion_ = 0;
 
     // What is known of the natural order while no other connection has written (data_version).
     struct Order {
         qint64 version = -1;
         std::optional<qint64> count;
-        std::vector<RecordKey> marks;  // the rowids at positions 0, kStride, 2 * kStride, ... so far
-        bool complete = false;         // the marks reach the end of the table
-        RecordKey last = 0;            // the greatest rowid, once complete
+        RowRanks ranks;
     } order_;
 };
 
 SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, const tables::TableDef *def)
-    : display_(displayName) {
+    : display_(displayName), path_(path) {
     const QFileInfo info(path);
     if (!info.exists()) openFailed(QStringLiteral("file does not exist"));
     if (!info.isFile()) openFailed(QStringLiteral("not an SQLite database"));
@@ -117,8 +119,10 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     if (rc == SQLITE_PERM || rc == SQLITE_CANTOPEN)
         openFailed(QStringLiteral("the file cannot be read (permission denied)"));
     if (rc != SQLITE_OK) openFailed(QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, sqlite::kBusyWaitMs);
+    sqlite3_extended_result_codes(db_, 1);
 
+    if (const QString why = sqlite::damage(db_, path_); !why.isEmpty()) openFailed(why);
     // Reading the schema is what tells a table file from garbage (or a locked one) at once.
     const QString wanted = info.completeBaseName();
     QString tableName;
@@ -186,15 +190,15 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     if (sqlite3_prepare_v3(db_, after_.sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &after_.s, nullptr) != SQLITE_OK)
         openFailed(QStringLiteral("the table has no row ids (WITHOUT ROWID tables are not supported)"));
     before_.sql = select_ + where + " <= ?" + order + " DESC LIMIT ?";
-    range_.sql = select_ + where + " >= ?" + order + " LIMIT ? OFFSET ?";
     one_.sql = select_ + where + " = ?";
     scanAll_.sql = select_ + order;
     count_.sql = "SELECT count(*) FROM " + table_;
-    position_.sql = "SELECT count(*), EXISTS (SELECT 1 FROM " + table_ + where + " = ?2) FROM " + table_ + where +
-                    " >= ?1 AND " + rowid_ + " < ?2";
-    fromEnd_.sql = "SELECT (SELECT count(*) FROM (SELECT 1 FROM " + table_ + where + " > ?1 LIMIT ?2)), " +
-                   "EXISTS (SELECT 1 FROM " + table_ + where + " = ?1)";
-    keys_.sql = "SELECT " + rowid_ + " FROM " + table_ + where + " >= ?" + order;
+    exists_.sql = "SELECT EXISTS (SELECT 1 FROM " + table_ + where + " = ?)";
+    ends_.sql = "SELECT (SELECT min(" + rowid_ + ") FROM " + table_ + "), (SELECT max(" + rowid_ + ") FROM " +
+                table_ + ")";
+    between_.sql = "SELECT count(*) FROM " + table_ + where + " >= ? AND " + rowid_ + " <= ?";
+    forward_.sql = "SELECT " + rowid_ + " FROM " + table_ + where + " >= ?" + order + " LIMIT 1 OFFSET ?";
+    back_.sql = "SELECT " + rowid_ + " FROM " + table_ + where + " < ?" + order + " DESC LIMIT 1 OFFSET ?";
     insert_.sql = names.isEmpty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
                                   : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
     update_.sql = sets.isEmpty() ? "SELECT 1 FROM " + table_ + where + " = ?"
@@ -207,14 +211,16 @@ SqliteBackend::SqliteBackend(const QString &path, const QString &displayName, co
     seenVersion_ = dataVersion();
 }
 
+// Every refusal names the table and says why in words; only a key violation keeps the
+// engine's own short message.
 void SqliteBackend::fail(int rc, bool writing) {
-    if (isBusy(rc))
-        throw EngineError(
-            QStringLiteral("Cannot %1 table '%2': %3").arg(writing ? u"write to" : u"read", display_, lockedWhy()));
-    const int ext = sqlite3_extended_errcode(db_);
+    const int ext = sqlite3_extended_errcode(db_) != SQLITE_OK ? sqlite3_extended_errcode(db_) : rc;
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
         throw EngineError(msg::keyViolation());
-    throw EngineError(QString::fromUtf8(sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    QString why = isBusy(rc) ? lockedWhy() : sqlite::refusalReason(ext, path_);
+    if (why.isEmpty())
+        why = QString::fromUtf8(sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    throw EngineError(writing ? msg::cannotWrite(display_, why) : msg::cannotRead(display_, why));
 }
 
 sqlite3_stmt *SqliteBackend::use(Stmt &s) {
@@ -262,54 +268,64 @@ std::vector<Row> SqliteBackend::collect(sqlite3_stmt *s, bool reversed) {
 void SqliteBackend::checkOrder() {
     const qint64 v = dataVersion();
     if (v == order_.version) return;
-    order_ = Order{};
     order_.version = v;
+    order_.count.reset();
+    order_.ranks.clear();
 }
 
-// Walks the order on from the last mark, as far as needed for the mark at or before `key`, or
-// for the mark of `position`: a first search pays for the records before it, later ones do not.
-void SqliteBackend::extendMarks(std::optional<RecordKey> key, qint64 position) {
-    Order &o = order_;
-    auto enough = [&] {
-        return o.complete ||
-               (key ? !o.marks.empty() && o.marks.back() > *key : qint64(o.marks.size()) > position / kStride);
-    };
-    if (enough()) return;
-    qint64 pos = o.marks.empty() ? 0 : qint64(o.marks.size() - 1) * kStride;
-    sqlite3_stmt *s = use(keys_);
-    Resetter r{s};
-    sqlite3_bind_int64(s, 1, o.marks.empty() ? kMinKey : o.marks.back());
-    for (; step(s) == SQLITE_ROW; ++pos) {
-        o.last = sqlite3_column_int64(s, 0);
-        if (pos % kStride == 0 && pos / kStride == qint64(o.marks.size())) {
-            o.marks.push_back(o.last);
-            if (enough()) return;
-        }
-    }
-    o.complete = true;
-    o.count = pos;
+// Positions start from what costs no counting: the number of rows and the first and last rowid.
+RowRanks &SqliteBackend::ranks() {
+    checkOrder();
+    RowRanks &r = order_.ranks;
+    if (r.ready()) return r;
+    const qint64 n = count();
+    sqlite3_stmt *s = use(ends_);
+    Resetter reset{s};
+    std::optional<std::pair<RecordKey, RecordKey>> ends;
+    if (step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        ends = std::pair(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1));
+    r.reset(n, ends);
+    return r;
 }
+
+qint64 SqliteBackend::countBetween(RecordKey from, std::optional<RecordKey> to) {
+    sqlite3_stmt *s = use(between_);
+    sqlite3_bind_int64(s, 1, from);
+    sqlite3_bind_int64(s, 2, to ? *to - 1 : kMaxKey);
+    return single(s);
+}
+
+std::optional<RecordKey> SqliteBackend::keyOf(Stmt &stmt, RecordKey bound, qint64 skip) {
+    sqlite3_stmt *s = use(stmt);
+    Resetter r{s};
+    sqlite3_bind_int64(s, 1, bound);
+    sqlite3_bind_int64(s, 2, skip);
+    if (step(s) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(s, 0);
+}
+
+std::optional<RecordKey> SqliteBackend::stepForward(RecordKey from, qint64 skip) { return keyOf(forward_, from, skip); }
+std::optional<RecordKey> SqliteBackend::stepBack(RecordKey before, qint64 skip) { return keyOf(back_, before, skip); }
 
 qint64 SqliteBackend::count() {
     checkOrder();
-    if (!order_.count) order_.count = single(use(count_));
+    if (!order_.count) order_.count = order_.ranks.ready() ? order_.ranks.count() : single(use(count_));
     return *order_.count;
 }
 
 std::vector<Row> SqliteBackend::readRange(qint64 offset, int n) {
     if (n <= 0 || offset < 0) return {};
     RecordKey from = kMinKey;
-    if (offset >= kStride) {
-        checkOrder();
-        extendMarks(std::nullopt, offset);
-        if (size_t(offset / kStride) >= order_.marks.size()) return {};
-        from = order_.marks[size_t(offset / kStride)];
-        offset %= kStride;
+    if (offset > 0) {
+        RowRanks &r = ranks();
+        if (offset >= r.count()) return {};
+        const auto key = r.keyAt(offset, *this);
+        if (!key) return {};
+        from = *key;
     }
-    sqlite3_stmt *s = use(range_);
+    sqlite3_stmt *s = use(after_);
     sqlite3_bind_int64(s, 1, from);
     sqlite3_bind_int(s, 2, n);
-    sqlite3_bind_int64(s, 3, offset);
     return collect(s);
 }
 
@@ -338,24 +354,13 @@ std::optional<Row> SqliteBackend::read(RecordKey key) {
 }
 
 qint64 SqliteBackend::positionOf(RecordKey key) {
-    checkOrder();
-    if (!order_.complete && (order_.marks.empty() || order_.marks.back() <= key)) {
-        sqlite3_stmt *s = use(fromEnd_);
-        Resetter r{s};
+    RowRanks &r = ranks();
+    if (!r.surelyExists(key)) {
+        sqlite3_stmt *s = use(exists_);
         sqlite3_bind_int64(s, 1, key);
-        sqlite3_bind_int64(s, 2, kNearEnd);
-        const qint64 after = step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : kNearEnd;
-        if (after < kNearEnd) return sqlite3_column_int(s, 1) ? count() - 1 - after : -1;
+        if (single(s) == 0) return -1;
     }
-    extendMarks(key, 0);
-    if (order_.marks.empty() || key < order_.marks.front()) return -1;  // before the first record
-    const auto mark = std::upper_bound(order_.marks.begin(), order_.marks.end(), key) - 1;
-    sqlite3_stmt *s = use(position_);
-    Resetter r{s};
-    sqlite3_bind_int64(s, 1, *mark);
-    sqlite3_bind_int64(s, 2, key);
-    if (step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) == 0) return -1;
-    return (mark - order_.marks.begin()) * kStride + sqlite3_column_int64(s, 0);
+    return r.rankOf(key, *this);
 }
 
 // Text hints select ignoring ASCII case, so a filter that ignores case still sees all its
@@ -446,18 +451,14 @@ template <typename F> void SqliteBackend::write(Effect effect, F &&work) {
         Resetter r{s};
         step(s, true);
         Order &o = order_;
-        if (sqlite3_total_changes64(db_) - before != 1) {
+        const qint64 changes = sqlite3_total_changes64(db_) - before;
+        if (effect == Effect::Update && changes <= 1) return;
+        if (changes != 1) {
             o = Order{};
-        } else if (effect != Effect::Update) {
+        } else {
             if (o.count) *o.count += effect == Effect::Insert ? 1 : -1;
-            if (effect == Effect::Insert && o.complete && key > o.last) {
-                if ((*o.count - 1) % kStride == 0) o.marks.push_back(key);
-                o.last = key;
-            } else {
-                // Marks at or after the record moved by one; those before it still hold.
-                o.marks.erase(std::lower_bound(o.marks.begin(), o.marks.end(), key), o.marks.end());
-                o.complete = false;
-            }
+            if (effect == Effect::Insert) o.ranks.inserted(key);
+            else o.ranks.removed(key);
         }
     } catch (...) {
         // Some errors end the transaction by themselves; roll back only what is still open.
@@ -491,6 +492,50 @@ void SqliteBackend::update(RecordKey key, const QVector<QVariant> &values) {
         const bool found = written_.isEmpty() ? step(s, true) == SQLITE_ROW : (step(s, true), sqlite3_changes(db_) > 0);
         if (!found) throw EngineError(msg::recordDeleted());
         return key;
+    });
+}
+
+// Empty text and no value show alike in a box: a box rewriting one as the other edits nothing.
+bool sameStored(const QVariant &a, const QVariant &b) {
+    auto blank = [](const QVariant &v) {
+        return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
+    if (blank(a) || blank(b)) return blank(a) && blank(b);
+    return a == b;
+}
+
+// Only the columns this cursor changed are written, and only when another writer has not
+// changed one of them since the cursor read the record (checked under the write lock): bytes
+// nobody edited stay as they were, and no save undoes another copy's.
+void SqliteBackend::updateChanged(const Row &before, const QVector<QVariant> &values) {
+    QVector<int> changed;
+    for (int f : written_)
+        if (!sameStored(before.values.value(f), values.value(f))) changed.push_back(f);
+    write(Effect::Update, [&] {
+        sqlite3_stmt *s = use(one_);
+        sqlite3_bind_int64(s, 1, before.key);
+        const std::vector<Row> stored = collect(s);
+        if (stored.empty()) throw EngineError(msg::recordDeleted());
+        for (int f : changed) {
+            const QVariant &now = stored.front().values[f];
+            if (!sameStored(now, before.values.value(f)) && !sameStored(now, values.value(f)))
+                throw EngineError(msg::changedByOther());
+        }
+        if (changed.isEmpty()) return before.key;
+        QByteArray sql = "UPDATE " + table_ + " SET ";
+        for (int i = 0; i < changed.size(); ++i) sql += (i ? ", " : "") + quoted(fields_[changed[i]].name) + " = ?";
+        sql += " WHERE " + rowid_ + " = ?";
+        auto it = updates_.find(sql);
+        if (it == updates_.end()) {
+            if (updates_.size() >= 64) updates_.clear();  // no statement of the map is running now
+            it = updates_.try_emplace(sql, sql).first;
+        }
+        sqlite3_stmt *u = use(it->second);
+        Resetter r{u};
+        for (int i = 0; i < changed.size(); ++i) bind(u, i + 1, changed[i], values.value(changed[i]));
+        sqlite3_bind_int64(u, int(changed.size()) + 1, before.key);
+        step(u, true);
+        return before.key;
     });
 }
 

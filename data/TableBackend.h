@@ -63,6 +63,11 @@ public:
     // insert returns the key of the new record; values of AutoInc fields are ignored and assigned.
     virtual RecordKey insert(const QVector<QVariant> &values) = 0;
     virtual void update(RecordKey key, const QVector<QVariant> &values) = 0;
+    // A post of an edited record: `before` is the record as the cursor read it when editing
+    // began. A backend that can writes only the fields whose value differs from `before`, and
+    // refuses with msg::changedByOther() when another writer changed one of them meanwhile, so
+    // that neither copy of the program undoes the other's save. By default the whole record.
+    virtual void updateChanged(const Row &before, const QVector<QVariant> &values) { update(before.key, values); }
     virtual void remove(RecordKey key) = 0;
 
     // True once for each change that another cursor or program made to the file since last asked.
