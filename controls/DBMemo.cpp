@@ -39,7 +39,9 @@ void DBMemo::fitWrapping(const QString &text) {
 }
 
 void DBMemo::setText(const QString &text) {
-    fitWrapping(text);  // before the layout, which setPlainText runs at once
+    // A change of wrapping lays the whole text out again: wrap anywhere before a long word comes
+    // in, and only at blanks again once it is gone.
+    if (needsWrapAnywhere(text)) fitWrapping(text);
     setPlainText(text);
 }
 

@@ -310,6 +310,24 @@ TEST_F(RealInput, SaveWithADateThatDoesNotConvertReportsItOnce) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << nameOf(b).toStdString();
 }
 
+TEST_F(RealInput, ANoteOfAMillionLettersWithoutABlankShowsWhenItsQsoBecomesCurrent) {
+    // Wrapping such a note only at blanks takes minutes; the memo wraps it anywhere instead.
+    const QString huge(1000000, QLatin1Char('x'));
+    Cursor &log = *Form3->Table1;
+    log.next();
+    log.edit();
+    log.setValue(QStringLiteral("Notatki"), huge);
+    log.post();
+    log.first();
+    EXPECT_EQ(Form3->DBMemo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    log.next();
+    EXPECT_EQ(Form3->DBMemo1->toPlainText().size(), huge.size());
+    EXPECT_EQ(Form3->DBMemo1->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_FALSE(Form3->DBMemo1->grab().isNull());
+    log.first();
+    EXPECT_EQ(Form3->DBMemo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 class LogTabOrder : public RealInput, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LogTabOrder, TabAndShiftTabWalkTheWindowInItsOrder) {
