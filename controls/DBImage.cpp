@@ -3,8 +3,7 @@
 #include "data/EngineError.h"
 #include "data/PictureField.h"
 
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace dz {
 
@@ -28,11 +27,10 @@ void DBImage::setPicture(const QImage &image) {
 void DBImage::paintEvent(QPaintEvent *event) {
     QLabel::paintEvent(event);
     if (!hasFocus()) return;
-    QStylePainter p(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
-    p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    // A frame in the highlight colour: the style's dotted focus frame is lost on a photograph.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 }  // namespace dz
