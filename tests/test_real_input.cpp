@@ -8,6 +8,7 @@
 #include "controls/DBImage.h"
 #include "controls/DBMemo.h"
 #include "controls/DBNavigator.h"
+#include "controls/WidthValidator.h"
 #include "data/FieldConvert.h"
 #include "station/Unit4.h"
 
@@ -200,6 +201,30 @@ TEST_F(RealInput, ABoxTakesNoMoreThanItsFieldAndCutsAtAWholeCharacter) {
     Form3->Table1->post();
     EXPECT_EQ(field("Uwagi"), x29 + QStringLiteral("y"));
     EXPECT_EQ(field("Znak_stacji"), QStringLiteral("SP1ABCDEFGHIJK"));
+}
+
+TEST(WidthLimit, APasteInMidTextKeepsTheTailAndCutsWhatWasPasted) {
+    const struct {
+        const char16_t *pasted, *kept;
+        int caret;
+    } cases[] = {
+        {u"xyz", u"axyb", 3},
+        {u"x\U0001F4FB", u"axb", 2},  // the radio does not fit whole
+        {u"\U0001F4FB", u"a\U0001F4FBb", 3},
+        {u"e\u0301z", u"ae\u0301b", 3},
+    };
+    for (const auto &c : cases) {
+        QLineEdit box;
+        auto *limit = new WidthValidator(&box);
+        limit->setWidth(4);
+        box.setValidator(limit);
+        box.setText(QStringLiteral("ab"));
+        box.setCursorPosition(1);
+        QApplication::clipboard()->setText(QString::fromUtf16(c.pasted));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QString::fromUtf16(c.kept));
+        EXPECT_EQ(box.cursorPosition(), c.caret);
+    }
 }
 
 TEST_F(RealInput, TabInTheNotesMovesTheFocusAndWritesNothing) {
