@@ -1,6 +1,7 @@
 // Times the cursor on SQLite logs of 1,000 and 1,000,000 records against plain SQLite doing the
 // same work on the same file, and prints each figure with its ratio and target.
 //   dazudadu_bench [--quick]    (--quick: the 1,000-record log only; --callbook: the callbook only)
+//   dazudadu_bench --memo       (the notes box showing long notes, bench_memo.cpp)
 
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using namespace dz;
@@ -428,8 +430,10 @@ double childPeakMb(const QString &arg, const QString &file) {
 }  // namespace
 
 void benchCallbook(const QString &dir, bool quick);
+int benchMemo(int argc, char **argv);  // bench_memo.cpp
 
 int main(int argc, char **argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--memo") return benchMemo(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

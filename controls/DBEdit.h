@@ -19,10 +19,14 @@ public:
     TextBinding *binding() const { return binding_; }
 
 private:
+    void typed(const QString &text);
+
     TextBinding *binding_;
 };
 
-// A drop-down list whose text can also be typed; the list only offers values.
+// A drop-down list whose text can also be typed; the list only offers values: what is typed is
+// stored as typed (limited to the field's width), and leaving the box changes nothing. The wheel
+// turns the value only while the box has the focus.
 class DBComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -30,10 +34,15 @@ public:
     void setDataSource(DataSource *source) { binding_->link()->setDataSource(source); }
     void setDataField(const QString &name) { binding_->link()->setDataField(name); }
     TextBinding *binding() const { return binding_; }
-    // Typing limited to the field's width, as in an edit box (a list offers values of any length).
-    void limitToWidth() { binding_->limitToWidth(lineEdit()); }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void showValue(const QString &text);
+    void followText();
+    void picked(const QString &text);
+
     TextBinding *binding_;
 };
 

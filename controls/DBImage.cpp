@@ -3,10 +3,13 @@
 #include "data/EngineError.h"
 #include "data/PictureField.h"
 
+#include <QPainter>
+
 namespace dz {
 
 DBImage::DBImage(QWidget *parent) : QLabel(parent) {
     setScaledContents(true);
+    setFocusPolicy(Qt::StrongFocus);
     link_ = new FieldLink(this, [this] {
         picture_ = picture::toImage(link_->value().toByteArray());
         setPixmap(QPixmap::fromImage(picture_));
@@ -19,6 +22,15 @@ void DBImage::setPicture(const QImage &image) {
     Cursor *c = link_->cursor();
     if (!c->isEditing()) throw EngineError(msg::notEditing());
     c->setValue(f, picture::fromImage(image));
+}
+
+void DBImage::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // A frame in the highlight colour: the style's dotted focus frame is lost on a photograph.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 }  // namespace dz

@@ -7,7 +7,8 @@
 
 namespace dz {
 
-// A picture box bound to a picture field, the picture stretched to the box.
+// A picture box bound to a picture field, the picture stretched to the box. It is a stop of the
+// Tab order and shows a focus frame when it has the focus.
 class DBImage : public QLabel {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
     QImage picture() const { return picture_; }
     // Puts a picture into the record being edited; it is stored, as a bitmap, when it is posted.
     void setPicture(const QImage &image);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     FieldLink *link_;

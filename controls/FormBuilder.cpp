@@ -22,7 +22,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QSty
     auto *b = named(new QPushButton(parent->style()->standardIcon(icon), text, parent), name);
     b->setGeometry(at);
     b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+void tabOrder(const QList<QWidget *> &order) {
+    QWidget *previous = nullptr;
+    for (QWidget *w : order) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QPushButton *nextButton(QWidget *parent, const char *name, QRect at) {

@@ -31,8 +31,13 @@ QLabel *labelBefore(QWidget *parent, const char *name, const QString &text, QWid
 
 QFrame *frame(QWidget *parent, const char *name, int style, QRect at);
 
-// A button with one of the style's icons; Enter in a box does not press it.
+// A speed button with one of the style's icons: it never takes the keyboard focus (so a click
+// leaves the operator's box, and what it holds, where it was) and Enter in a box does not press it.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at);
+
+// Makes `order` the window's Tab order. Qt ignores a widget that cannot take the focus and then
+// leaves the chain broken there, so only the focusable ones are chained.
+void tabOrder(const QList<QWidget *> &order);
 
 // "&Dalej", with its arrow to the right of the caption.
 QPushButton *nextButton(QWidget *parent, const char *name, QRect at);

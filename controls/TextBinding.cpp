@@ -1,6 +1,7 @@
 #include "controls/TextBinding.h"
 
 #include "controls/Guard.h"
+#include "controls/WidthValidator.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -77,12 +78,16 @@ void TextBinding::commit() {
 }
 
 void TextBinding::limitToWidth(QLineEdit *edit) {
-    const auto fit = [this, edit] {
-        const FieldDef *f = link_->fieldDef();
-        edit->setMaxLength(f && f->kind == FieldKind::String && f->size > 0 ? f->size : 32767);
-    };
-    connect(this, &TextBinding::fieldBound, edit, fit);
+    auto *limit = new WidthValidator(edit);
+    const auto fit = [this, limit] { limit->setWidth(width()); };
+    connect(this, &TextBinding::fieldBound, limit, fit);
     fit();
+    edit->setValidator(limit);
+}
+
+qsizetype TextBinding::width() const {
+    const FieldDef *f = link_->fieldDef();
+    return f && f->kind == FieldKind::String && f->size > 0 ? f->size : 0;
 }
 
 void TextBinding::write() {

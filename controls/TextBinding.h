@@ -37,8 +37,10 @@ public:
     void changed();
     // Write held text into the field now (when the control is left); errors go to the error box.
     void commit();
-    // From now on `edit` takes no more characters than a text field holds.
+    // From now on `edit` takes no more characters than a text field holds, cut at a whole character.
     void limitToWidth(QLineEdit *edit);
+    // The field's width in UTF-16 units; 0 when it has none (not a text field, or unbound).
+    qsizetype width() const;
 
 signals:
     void fieldBound();  // the field (and so its width) may have changed

@@ -89,12 +89,12 @@ void TForm3::linkStation(dz::DataSource *station) { DBText1->setDataSource(stati
 void TForm3::connectHandlers() {
     using dz::handler;
     connect(Timer1, &QTimer::timeout, this, handler(this, &TForm3::Timer1Timer));
-    for (QWidget *w : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Label16), static_cast<QWidget *>(Label18),
-                       static_cast<QWidget *>(Label17), static_cast<QWidget *>(Panel2), static_cast<QWidget *>(RxClock2),
-                       static_cast<QWidget *>(centralWidget())})
+    for (QWidget *w : std::initializer_list<QWidget *>{Panel1, Label16, Label18, Shape1, Panel2, Label17, Label19,
+                                                       Shape2, centralWidget()})
         w->installEventFilter(this);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, handler(this, &TForm3::DateTimePicker1Change));
-    DateTimePicker1->installEventFilter(this);
+    // A click on the picker writes its date even when the date does not change.
+    connect(DateTimePicker1, &dz::DateTimePicker::clicked, this, handler(this, &TForm3::DateTimePicker1Click));
     connect(ToolButton8, &QToolButton::clicked, this, handler(this, &TForm3::ToolButton8Click));
     connect(SpeedButton3, &QPushButton::clicked, this, handler(this, &TForm3::SpeedButton3Click));
     connect(Zapisz1, &QAction::triggered, this, handler(this, &TForm3::Zapisz1Click));
@@ -125,27 +125,40 @@ void TForm3::connectHandlers() {
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonRelease) {
+    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
         using Handler = void (TForm3::*)();
-        Handler h = watched == Label16   ? &TForm3::Label16Click
-                    : watched == Label18 ? &TForm3::Label18Click
-                    : watched == Panel1  ? &TForm3::Panel1Click
-                    : watched == Label17 ? &TForm3::Label17Click
-                                         : nullptr;
-        if (h) dz::guarded(this, [&] { (this->*h)(); });
-    } else if (type == QEvent::MouseButtonPress && watched == DateTimePicker1) {
-        // A click on the picker writes its date even when the date does not change.
-        dz::guarded(this, [this] { DateTimePicker1Click(); });
-    } else if (type == QEvent::MouseMove) {
-        using Handler = void (TForm3::*)();
-        Handler h = watched == Label16   ? &TForm3::Label16MouseMove
-                    : watched == Panel1  ? &TForm3::Panel1MouseMove
-                    : watched == Label17 ? &TForm3::Label17MouseMove
-                    : watched == Panel2  ? &TForm3::Panel2MouseMove
-                    : watched == centralWidget() ? &TForm3::FormMouseMove
-                                                 : nullptr;
-        if (h) (this->*h)();
-    } else if (type == QEvent::KeyPress && watched == Edit1) {
+        auto *w = static_cast<QWidget *>(watched);
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const bool click = type == QEvent::MouseButtonRelease;
+        if (watched == centralWidget()) {
+            // Moves over the window's other controls come here too; only its background counts.
+            if (!click && !w->childAt(at)) FormMouseMove();
+            return false;
+        }
+        Handler h = nullptr;
+        if (click) {
+            // A button released away from where it was pressed is no click.
+            if (!w->rect().contains(at)) return false;
+            h = watched == Label16   ? &TForm3::Label16Click
+                : watched == Label18 ? &TForm3::Label18Click
+                : watched == Panel1  ? &TForm3::Panel1Click
+                : watched == Label17 ? &TForm3::Label17Click
+                                     : nullptr;
+            if (h) dz::guarded(this, [&] { (this->*h)(); });
+        } else {
+            h = watched == Label16   ? &TForm3::Label16MouseMove
+                : watched == Panel1  ? &TForm3::Panel1MouseMove
+                : watched == Label17 ? &TForm3::Label17MouseMove
+                : watched == Panel2  ? &TForm3::Panel2MouseMove
+                                     : nullptr;
+            if (h) (this->*h)();
+        }
+        // A label ignores the mouse, so Qt would pass it on to its panel and on to the window:
+        // one click would run two commands, and a move over the clock text whiten its square.
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::KeyPress && watched == Edit1) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         dz::guarded(this, [&] { Edit1KeyDown(key); });
     }
@@ -153,7 +166,8 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm3::mouseMoveEvent(QMouseEvent *event) {
-    FormMouseMove();
+    // Moves over the menu and tool bars come here too; only the background whitens the squares.
+    if (!childAt(event->position().toPoint())) FormMouseMove();
     QMainWindow::mouseMoveEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/DateTimePicker.h"
 #include "log/CallSearch.h"
 
 #include <QDateTime>
@@ -111,7 +112,7 @@ public:
     QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;  // second column
     dz::DBEdit *EditImieoperatora, *EditQTH, *EditKoniecQSO, *EditData, *EditNrQSO;
     QGroupBox *GroupBox1;
-    QDateEdit *DateTimePicker1;
+    dz::DateTimePicker *DateTimePicker1;
     dz::DBCheckBox *CheckBoxQSLodebrane, *CheckBoxQSLwyslane;
     QRadioButton *RadioButton1, *RadioButton2;  // third column
     QLabel *Label15;
@@ -154,6 +155,7 @@ private:
     void setTabOrder();
     void buildBackupMenu();
     void buildWorkedBefore();
+    void optionButtonsAsOneStop();
 
     void clockIntoRecord();
     void pickedDateIntoRecord();

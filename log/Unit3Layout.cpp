@@ -7,6 +7,7 @@
 #include "controls/DBMemo.h"
 #include "controls/DBNavigator.h"
 #include "controls/DBText.h"
+#include "controls/DateTimePicker.h"
 #include "controls/FormBuilder.h"
 #include "controls/Window.h"
 #include "controls/DataSource.h"
@@ -93,6 +94,7 @@ void TForm3::buildToolBar() {
         b->setToolTip(hint);
         b->setAccessibleName(hint);
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);  // no Tab stop, and a click leaves the focus where it was
         b->setFixedSize(37, 27);
         ToolBar1->addWidget(b);
         return b;
@@ -173,8 +175,7 @@ void TForm3::buildColumns(QWidget *client) {
     GroupBox1->setGeometry(206, 88, 204, 62);
     EditData = boxAt(named(new dz::DBEdit(GroupBox1), "EditData"), DataSource1, "Data", {84, 8, 80, 21});
     Label12 = dz::form::labelBefore(GroupBox1, "Label12", QStringLiteral("Data"), EditData);
-    DateTimePicker1 = named(new QDateEdit(GroupBox1), "DateTimePicker1");
-    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1 = named(new dz::DateTimePicker(GroupBox1), "DateTimePicker1");
     DateTimePicker1->setGeometry(84, 34, 112, 21);
     Label13 = dz::form::labelBefore(GroupBox1, "Label13", QStringLiteral("Wybierz datę"), DateTimePicker1);
 
@@ -314,9 +315,16 @@ void TForm3::buildMenu() {
 
 void TForm3::setTabOrder() {
     // The order the operator tabs through, as the paper log is filled in.
-    const QList<QWidget *> order{DBComboBox1, EditData, EditCzasGMT, EditStacjawolana, DBComboBox2, DBComboBox3,
-                                 DBComboBox4, EditImieoperatora, EditQTH, EditKoniecQSO, CheckBoxQSLodebrane,
-                                 CheckBoxQSLwyslane, RadioButton1, DBComboBox5, DBGrid1, DBComboBox6, DBMemo1,
-                                 DateTimePicker1, Edit1};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    dz::form::tabOrder({DBComboBox1, EditData, EditCzasGMT, EditStacjawolana, DBComboBox2, DBComboBox3, DBComboBox4,
+                        EditImieoperatora, EditQTH, EditKoniecQSO, CheckBoxQSLodebrane, CheckBoxQSLwyslane,
+                        RadioButton1, RadioButton2, DBComboBox5, DBGrid1, DBComboBox6, DBMemo1, DateTimePicker1,
+                        Edit1});
+    optionButtonsAsOneStop();
+    connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::optionButtonsAsOneStop);
+}
+
+// Of the two option buttons only the selected one is a Tab stop; a click still reaches either.
+void TForm3::optionButtonsAsOneStop() {
+    for (QRadioButton *b : {RadioButton1, RadioButton2})
+        b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -42,7 +42,6 @@ dz::DBComboBox *list(QWidget *parent, const char *name, dz::DataSource *source, 
     auto *c = named(new dz::DBComboBox(parent), name);
     c->addItems(values);
     c->setMaxVisibleItems(values.size());
-    c->limitToWidth();
     return bound(c, source, field, at);
 }
 
@@ -202,13 +201,11 @@ void TForm4::buildControls() {
 }
 
 void TForm4::setTabOrder() {
-    // The post button comes second, right after the kind of station; the hidden holders keep
-    // their places in the chain, though no one can tab to them.
-    const QList<QWidget *> order{DBComboBox1, DBNavigator1, DBEdit1,  DBEdit2,  DBEdit3,  DBEdit7,  DBEdit4,
-                                 DBEdit5,     DBEdit6,      DBEdit8,  DBEdit9,  DBEdit10, DBEdit11, DBEdit13,
-                                 DBEdit12,    DBImage1,     DBImage2, DBEdit14, DBEdit15, DBImage3, DBImage4,
-                                 DBComboBox2, SpeedButton2, SpeedButton1};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    // The post button, the hidden picture holders and the speed buttons keep their places in the
+    // list, though none of them is a stop.
+    dz::form::tabOrder({DBComboBox1, DBNavigator1, DBEdit1, DBEdit2, DBEdit3, DBEdit7, DBEdit4, DBEdit5,
+                        DBEdit6, DBEdit8, DBEdit9, DBEdit10, DBEdit11, DBEdit13, DBEdit12, DBImage1, DBImage2,
+                        DBEdit14, DBEdit15, DBImage3, DBImage4, DBComboBox2, SpeedButton2, SpeedButton1});
 }
 
 void TForm4::FormCreate() {}

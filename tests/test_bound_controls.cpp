@@ -29,7 +29,7 @@ TEST_F(Bound, EditBoxFollowsTheRecordAndTypingWritesTheField) {
     call.setDataField(QStringLiteral("znak_stacji"));
     call.setUpperCase(true);
     EXPECT_EQ(call.text(), c->text(QStringLiteral("Znak_stacji")));
-    EXPECT_EQ(call.maxLength(), 15);
+    EXPECT_EQ(call.binding()->width(), 15);
     c->next();
     EXPECT_EQ(call.text(), c->text(QStringLiteral("Znak_stacji")));
 
