@@ -1,0 +1,208 @@
+#include "report/BandReport.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace dz::report {
+
+namespace {
+constexpr double kLineMm = 0.1;  // a thin rule, still seen on a 300 dpi printer
+// Heights are given to a tenth of a millimetre; this keeps 4.2 * 35 from landing just below 147.
+constexpr double kSlack = 1e-6;
+
+double dpiX(const QPaintDevice *d) {
+    return d ? d->logicalDpiX() : 96.0;
+}
+double dpiY(const QPaintDevice *d) {
+    return d ? d->logicalDpiY() : 96.0;
+}
+}  // namespace
+
+double mmToPixels(double mm, double dpi) {
+    return mm * dpi / 25.4;
+}
+
+QImage renderPage(PageSource &source, int pageNumber, double dpi) {
+    const QSizeF mm = source.pageSizeMm();
+    QImage image(qMax(1, qRound(mmToPixels(mm.width(), dpi))), qMax(1, qRound(mmToPixels(mm.height(), dpi))),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    source.drawPage(p, pageNumber);
+    return image;
+}
+
+Band &BandReport::addBand(Band band) {
+    bands_.push_back(std::move(band));
+    return bands_.back();
+}
+
+Band *BandReport::band(Band::Kind kind) {
+    for (Band &b : bands_)
+        if (b.kind == kind) return &b;
+    return nullptr;
+}
+
+void BandReport::produce() {
+    std::set<DataSet *> sets;
+    if (data) sets.insert(data);
+    for (const Band &b : bands_) {
+        if (b.data) sets.insert(b.data);
+        for (const Element &e : b.elements)
+            if (e.data) sets.insert(e.data);
+    }
+    for (DataSet *s : sets) s->refresh();
+    records_ = data ? data->count() : 0;
+}
+
+double BandReport::fixedHeight(bool firstPage) const {
+    double h = 0;
+    for (const Band &b : bands_) {
+        if (b.kind == Band::Kind::Detail) continue;
+        if (b.kind == Band::Kind::Title && !firstPage && titleOnFirstPageOnly) continue;
+        h += b.height;
+    }
+    return h;
+}
+
+int BandReport::rowsOnPage(int pageNumber) const {
+    const auto detail =
+        std::find_if(bands_.begin(), bands_.end(), [](const Band &b) { return b.kind == Band::Kind::Detail; });
+    if (detail == bands_.end() || detail->height <= 0) return 0;
+    const double room = page.height() - fixedHeight(pageNumber == 1);
+    return std::max(1, int(std::floor(room / detail->height + kSlack)));
+}
+
+int BandReport::pageCount() const {
+    const qint64 first = rowsOnPage(1);
+    const qint64 later = rowsOnPage(2);
+    if (records_ <= first || later <= 0) return 1;
+    return int(1 + (records_ - first + later - 1) / later);
+}
+
+qint64 BandReport::firstRowOfPage(int pageNumber) const {
+    if (pageNumber <= 1) return 0;
+    return rowsOnPage(1) + qint64(pageNumber - 2) * rowsOnPage(2);
+}
+
+void BandReport::drawPage(QPainter &painter, int pageNumber) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    double y = page.top;
+    for (const Band &b : bands_) {
+        switch (b.kind) {
+            case Band::Kind::PageHeader:
+            case Band::Kind::ColumnHeader:
+                drawBand(painter, b, y, -1, pageNumber);
+                y += b.height;
+                break;
+            case Band::Kind::Title:
+                if (pageNumber != 1 && titleOnFirstPageOnly) break;
+                drawBand(painter, b, y, 0, pageNumber);
+                y += b.height;
+                break;
+            case Band::Kind::Detail: {
+                const qint64 from = firstRowOfPage(pageNumber);
+                const qint64 to = std::min(records_, from + rowsOnPage(pageNumber));
+                for (qint64 row = from; row < to; ++row, y += b.height) drawBand(painter, b, y, row, pageNumber);
+                break;
+            }
+            case Band::Kind::PageFooter:
+                break;
+        }
+    }
+    // The footer stands at the foot of the page, whatever the rows above it took.
+    if (const Band *footer = band(Band::Kind::PageFooter))
+        drawBand(painter, *footer, page.top + page.height() - footer->height, -1, pageNumber);
+    painter.restore();
+}
+
+QString BandReport::textOf(const Band &band, const Element &e, qint64 row, int pageNumber) const {
+    switch (e.kind) {
+        case Element::Kind::Constant:
+            return e.text;
+        case Element::Kind::PageNumber:
+            return e.text + QString::number(pageNumber);
+        case Element::Kind::Field: {
+            DataSet *set = e.data ? e.data : (band.data ? band.data : data);
+            return set && row >= 0 ? set->text(row, e.field) : QString();
+        }
+    }
+    return {};
+}
+
+QString BandReport::fitted(const QString &text, const QFont &font, double widthMm, const QPaintDevice *device) {
+    const QFontMetricsF fm(font, const_cast<QPaintDevice *>(device));
+    const double px = mmToPixels(widthMm, dpiX(device));
+    if (fm.horizontalAdvance(text) <= px) return text;
+    return fm.elidedText(text, Qt::ElideRight, px);
+}
+
+QRectF BandReport::boxFor(const Band &band, const Element &e, const QString &text, const QPaintDevice *device) const {
+    QRectF box = e.box;
+    if (!e.autoSize) return box;
+    const QFontMetricsF fm(e.font, const_cast<QPaintDevice *>(device));
+    const double textMm = fm.horizontalAdvance(text) * 25.4 / dpiX(device);
+    if (e.alignToBand && (e.alignment & Qt::AlignRight)) {
+        const double w = std::min(textMm, page.width());
+        return QRectF(page.width() - w, box.top(), w, box.height());
+    }
+    // A long value would run over its neighbour: the room ends where the next box begins.
+    double room = page.width() - box.left();
+    for (const Element &other : band.elements) {
+        const bool beside = other.box.top() < box.bottom() && box.top() < other.box.bottom();
+        if (beside && other.box.left() > box.left() + kSlack) room = std::min(room, other.box.left() - box.left());
+    }
+    box.setWidth(std::min(textMm, room));
+    return box;
+}
+
+void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber) {
+    const QPaintDevice *device = painter.device();
+    const double dx = dpiX(device), dy = dpiY(device);
+    const auto toPx = [&](const QRectF &mm) {
+        return QRectF(mmToPixels(mm.left(), dx), mmToPixels(mm.top(), dy), mmToPixels(mm.width(), dx),
+                      mmToPixels(mm.height(), dy));
+    };
+    const double bandLeft = page.left;
+    const QRectF bandRect = toPx(QRectF(bandLeft, top, page.width(), band.height));
+    if (band.color != Qt::white) painter.fillRect(bandRect, band.color);
+
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, mmToPixels(kLineMm, dy)));
+    const double half = pen.widthF() / 2;
+
+    for (const Element &e : band.elements) {
+        const QString value = textOf(band, e, row, pageNumber);
+        const QFont font(e.font, device);
+        QRectF mm = boxFor(band, e, value, device);
+        const QRectF box = toPx(mm.translated(bandLeft, top));
+        if (!e.transparent) painter.fillRect(box, e.background);
+        if (!value.isEmpty()) {
+            painter.setFont(font);
+            painter.setPen(e.color);
+            const QString shown = fitted(value, font, mm.width(), device);
+            const Qt::Alignment h = e.autoSize ? Qt::AlignLeft : (e.alignment & Qt::AlignHorizontal_Mask);
+            painter.drawText(box, int(h | Qt::AlignTop | Qt::TextSingleLine), shown);
+        }
+        if (e.leftRule) {
+            painter.setPen(pen);
+            painter.drawLine(QPointF(box.left() + half, box.top()), QPointF(box.left() + half, box.bottom()));
+        }
+    }
+    painter.setPen(pen);
+    if (band.topLine)
+        painter.drawLine(QPointF(bandRect.left(), bandRect.top() + half),
+                         QPointF(bandRect.right(), bandRect.top() + half));
+    if (band.bottomLine)
+        painter.drawLine(QPointF(bandRect.left(), bandRect.bottom() - half),
+                         QPointF(bandRect.right(), bandRect.bottom() - half));
+}
+
+}  // namespace dz::report
