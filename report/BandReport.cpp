@@ -13,6 +13,12 @@ namespace {
 constexpr double kLineMm = 0.1;  // a thin rule, still seen on a 300 dpi printer
 // Heights are given to a tenth of a millimetre; this keeps 4.2 * 35 from landing just below 147.
 constexpr double kSlack = 1e-6;
+// Left-aligned text keeps off its box's rule by this much, so a value never touches the line.
+constexpr double kInsetMm = 0.4;
+
+double insetOf(const Element &e) {
+    return e.leftRule && (e.autoSize || (e.alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft) ? kInsetMm : 0;
+}
 
 double dpiX(const QPaintDevice *d) {
     return d ? d->logicalDpiX() : 96.0;
@@ -140,7 +146,7 @@ QString BandReport::textOf(const Band &band, const Element &e, qint64 row, int p
 QString BandReport::fitted(const QString &text, const QFont &font, double widthMm, const QPaintDevice *device) {
     const QFontMetricsF fm(font, const_cast<QPaintDevice *>(device));
     const double px = mmToPixels(widthMm, dpiX(device));
-    if (fm.horizontalAdvance(text) <= px) return text;
+    if (fm.horizontalAdvance(text) <= px + 0.01) return text;  // an auto-sized box is its text's width
     return fm.elidedText(text, Qt::ElideRight, px);
 }
 
@@ -148,7 +154,7 @@ QRectF BandReport::boxFor(const Band &band, const Element &e, const QString &tex
     QRectF box = e.box;
     if (!e.autoSize) return box;
     const QFontMetricsF fm(e.font, const_cast<QPaintDevice *>(device));
-    const double textMm = fm.horizontalAdvance(text) * 25.4 / dpiX(device);
+    const double textMm = fm.horizontalAdvance(text) * 25.4 / dpiX(device) + insetOf(e);
     if (e.alignToBand && (e.alignment & Qt::AlignRight)) {
         const double w = std::min(textMm, page.width());
         return QRectF(page.width() - w, box.top(), w, box.height());
@@ -187,9 +193,11 @@ void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint6
         if (!value.isEmpty()) {
             painter.setFont(font);
             painter.setPen(e.color);
-            const QString shown = fitted(value, font, mm.width(), device);
+            const double inset = insetOf(e);
+            const QString shown = fitted(value, font, mm.width() - inset, device);
             const Qt::Alignment h = e.autoSize ? Qt::AlignLeft : (e.alignment & Qt::AlignHorizontal_Mask);
-            painter.drawText(box, int(h | Qt::AlignTop | Qt::TextSingleLine), shown);
+            painter.drawText(box.adjusted(mmToPixels(inset, dx), 0, 0, 0), int(h | Qt::AlignTop | Qt::TextSingleLine),
+                             shown);
         }
         if (e.leftRule) {
             painter.setPen(pen);
