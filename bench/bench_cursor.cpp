@@ -1,6 +1,7 @@
 // Times the cursor on SQLite logs of 1,000 and 1,000,000 records against plain SQLite doing the
 // same work on the same file, and prints each figure with its ratio and target.
 //   dazudadu_bench [--quick]    (--quick: the 1,000-record log only)
+//   dazudadu_bench --printout [--quick]    the log printout (bench_printout.cpp)
 
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
@@ -359,7 +360,10 @@ double childPeakMb(const QString &arg, const QString &file) {
 
 }  // namespace
 
+int printoutBench(int argc, char **argv);  // bench_printout.cpp: needs a QApplication of its own
+
 int main(int argc, char **argv) {
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--printout")) return printoutBench(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

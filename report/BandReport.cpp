@@ -143,18 +143,24 @@ QString BandReport::textOf(const Band &band, const Element &e, qint64 row, int p
     return {};
 }
 
-QString BandReport::fitted(const QString &text, const QFont &font, double widthMm, const QPaintDevice *device) {
-    const QFontMetricsF fm(font, const_cast<QPaintDevice *>(device));
-    const double px = mmToPixels(widthMm, dpiX(device));
-    if (fm.horizontalAdvance(text) <= px + 0.01) return text;  // an auto-sized box is its text's width
-    return fm.elidedText(text, Qt::ElideRight, px);
+const BandReport::Resolved &BandReport::resolve(const Element &e, const QPaintDevice *device) {
+    const std::pair<int, int> key{device ? device->devType() : 0, int(dpiX(device) * 100)};
+    if (key != resolvedFor_) {
+        resolved_.clear();
+        resolvedFor_ = key;
+    }
+    auto it = resolved_.find(&e);
+    if (it == resolved_.end()) {
+        const QFont font(e.font, device);
+        it = resolved_.emplace(&e, Resolved{font, QFontMetricsF(font, device)}).first;
+    }
+    return it->second;
 }
 
-QRectF BandReport::boxFor(const Band &band, const Element &e, const QString &text, const QPaintDevice *device) const {
+QRectF BandReport::boxFor(const Band &band, const Element &e, double textWidthMm) const {
     QRectF box = e.box;
     if (!e.autoSize) return box;
-    const QFontMetricsF fm(e.font, const_cast<QPaintDevice *>(device));
-    const double textMm = fm.horizontalAdvance(text) * 25.4 / dpiX(device) + insetOf(e);
+    const double textMm = textWidthMm + insetOf(e);
     if (e.alignToBand && (e.alignment & Qt::AlignRight)) {
         const double w = std::min(textMm, page.width());
         return QRectF(page.width() - w, box.top(), w, box.height());
@@ -186,18 +192,28 @@ void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint6
 
     for (const Element &e : band.elements) {
         const QString value = textOf(band, e, row, pageNumber);
-        const QFont font(e.font, device);
-        QRectF mm = boxFor(band, e, value, device);
+        const Resolved &r = resolve(e, device);
+        double textPx = value.isEmpty() ? 0 : r.metrics.horizontalAdvance(value);
+        const QRectF mm = boxFor(band, e, textPx * 25.4 / dx);
         const QRectF box = toPx(mm.translated(bandLeft, top));
         if (!e.transparent) painter.fillRect(box, e.background);
         if (!value.isEmpty()) {
-            painter.setFont(font);
-            painter.setPen(e.color);
-            const double inset = insetOf(e);
-            const QString shown = fitted(value, font, mm.width() - inset, device);
+            // Cut to what fits rather than clipped: no half letters, and no clipping to pay for.
+            const double room = box.width() - mmToPixels(insetOf(e), dx);
+            QString shown = value;
+            if (textPx > room + 0.01) {
+                shown = r.metrics.elidedText(value, Qt::ElideRight, room);
+                textPx = r.metrics.horizontalAdvance(shown);
+            }
             const Qt::Alignment h = e.autoSize ? Qt::AlignLeft : (e.alignment & Qt::AlignHorizontal_Mask);
-            painter.drawText(box.adjusted(mmToPixels(inset, dx), 0, 0, 0), int(h | Qt::AlignTop | Qt::TextSingleLine),
-                             shown);
+            double x = box.left() + mmToPixels(insetOf(e), dx);
+            if (h & Qt::AlignRight)
+                x = box.right() - textPx;
+            else if (h & Qt::AlignHCenter)
+                x = box.left() + (box.width() - textPx) / 2;
+            painter.setFont(r.font);
+            painter.setPen(e.color);
+            painter.drawText(QPointF(x, box.top() + r.metrics.ascent()), shown);
         }
         if (e.leftRule) {
             painter.setPen(pen);

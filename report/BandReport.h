@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,19 +92,25 @@ public:
     // painter's device resolution.
     void drawPage(QPainter &painter, int pageNumber) override;
 
+private:
+    // An element's font as a device of one kind and resolution draws it, kept between rows: a
+    // page draws several hundred texts.
+    struct Resolved {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Resolved &resolve(const Element &e, const QPaintDevice *device);
     // The box an element is drawn in for a value, in mm relative to its band: auto-sized boxes take
     // their text's width, but never more than the room up to the next box or the band's edge.
-    QRectF boxFor(const Band &band, const Element &element, const QString &text, const QPaintDevice *device) const;
-    // The text as it is drawn in `width` mm: cut to what fits when it is longer.
-    static QString fitted(const QString &text, const QFont &font, double widthMm, const QPaintDevice *device);
-
-private:
+    QRectF boxFor(const Band &band, const Element &e, double textWidthMm) const;
     double fixedHeight(bool firstPage) const;
     void drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber);
     QString textOf(const Band &band, const Element &e, qint64 row, int pageNumber) const;
 
     std::vector<Band> bands_;
     qint64 records_ = 0;
+    std::map<const Element *, Resolved> resolved_;
+    std::pair<int, int> resolvedFor_{-1, 0};  // device type and resolution
 };
 
 }  // namespace dz::report

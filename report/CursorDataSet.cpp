@@ -14,9 +14,9 @@ QString CursorDataSet::text(qint64 row, const QString &field) {
     return cursor_.textAt(row, *it);
 }
 
-// The report shows the table as stored now: what other windows posted since the last run included.
+// The report shows the table as stored now. Moving to the first record re-reads the view when
+// another window or program wrote to the file, and keeps what was read when nothing changed.
 void CursorDataSet::refresh() {
-    cursor_.refresh();
     cursor_.first();
 }
 
