@@ -97,35 +97,43 @@ qint64 BandReport::firstRowOfPage(int pageNumber) const {
     return rowsOnPage(1) + qint64(pageNumber - 2) * rowsOnPage(2);
 }
 
-void BandReport::drawPage(QPainter &painter, int pageNumber) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+std::vector<BandReport::Placed> BandReport::placeBands(int pageNumber) const {
+    std::vector<Placed> placed;
     double y = page.top;
     for (const Band &b : bands_) {
         switch (b.kind) {
             case Band::Kind::PageHeader:
             case Band::Kind::ColumnHeader:
-                drawBand(painter, b, y, -1, pageNumber);
+                placed.push_back({&b, y, -1});
                 y += b.height;
                 break;
             case Band::Kind::Title:
                 if (pageNumber != 1 && titleOnFirstPageOnly) break;
-                drawBand(painter, b, y, 0, pageNumber);
+                placed.push_back({&b, y, 0});
                 y += b.height;
                 break;
             case Band::Kind::Detail: {
                 const qint64 from = firstRowOfPage(pageNumber);
                 const qint64 to = std::min(records_, from + rowsOnPage(pageNumber));
-                for (qint64 row = from; row < to; ++row, y += b.height) drawBand(painter, b, y, row, pageNumber);
+                for (qint64 row = from; row < to; ++row, y += b.height) placed.push_back({&b, y, row});
                 break;
             }
-            case Band::Kind::PageFooter:
+            case Band::Kind::PageFooter:  // stands at the foot of the page, whatever the rows above took
+                placed.push_back({&b, page.top + page.height() - b.height, -1});
                 break;
         }
     }
-    // The footer stands at the foot of the page, whatever the rows above it took.
-    if (const Band *footer = band(Band::Kind::PageFooter))
-        drawBand(painter, *footer, page.top + page.height() - footer->height, -1, pageNumber);
+    return placed;
+}
+
+void BandReport::drawPage(QPainter &painter, int pageNumber) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::vector<Placed> placed = placeBands(pageNumber);
+    // Lines last: a box's white background would otherwise eat into the rule of the row above
+    // wherever a viewer smooths the edges.
+    for (const Placed &p : placed) drawBand(painter, *p.band, p.top, p.row, pageNumber, false);
+    for (const Placed &p : placed) drawBand(painter, *p.band, p.top, p.row, pageNumber, true);
     painter.restore();
 }
 
@@ -175,7 +183,7 @@ QRectF BandReport::boxFor(const Band &band, const Element &e, double textWidthMm
     return box;
 }
 
-void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber) {
+void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber, bool lines) {
     const QPaintDevice *device = painter.device();
     const double dx = dpiX(device), dy = dpiY(device);
     const auto toPx = [&](const QRectF &mm) {
@@ -184,18 +192,24 @@ void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint6
     };
     const double bandLeft = page.left;
     const QRectF bandRect = toPx(QRectF(bandLeft, top, page.width(), band.height));
-    if (band.color != Qt::white) painter.fillRect(bandRect, band.color);
+    if (band.color != Qt::white && !lines) painter.fillRect(bandRect, band.color);
 
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, mmToPixels(kLineMm, dy)));
     const double half = pen.widthF() / 2;
 
     for (const Element &e : band.elements) {
-        const QString value = textOf(band, e, row, pageNumber);
+        if (lines && !e.leftRule) continue;
+        const QString value = lines && !e.alignToBand ? QString() : textOf(band, e, row, pageNumber);
         const Resolved &r = resolve(e, device);
         double textPx = value.isEmpty() ? 0 : r.metrics.horizontalAdvance(value);
         const QRectF mm = boxFor(band, e, textPx * 25.4 / dx);
         const QRectF box = toPx(mm.translated(bandLeft, top));
+        if (lines) {
+            painter.setPen(pen);
+            painter.drawLine(QPointF(box.left() + half, box.top()), QPointF(box.left() + half, box.bottom()));
+            continue;
+        }
         if (!e.transparent) painter.fillRect(box, e.background);
         if (!value.isEmpty()) {
             // Cut to what fits rather than clipped: no half letters, and no clipping to pay for.
@@ -215,11 +229,8 @@ void BandReport::drawBand(QPainter &painter, const Band &band, double top, qint6
             painter.setPen(e.color);
             painter.drawText(QPointF(x, box.top() + r.metrics.ascent()), shown);
         }
-        if (e.leftRule) {
-            painter.setPen(pen);
-            painter.drawLine(QPointF(box.left() + half, box.top()), QPointF(box.left() + half, box.bottom()));
-        }
     }
+    if (!lines) return;
     painter.setPen(pen);
     if (band.topLine)
         painter.drawLine(QPointF(bandRect.left(), bandRect.top() + half),

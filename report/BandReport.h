@@ -104,7 +104,14 @@ private:
     // their text's width, but never more than the room up to the next box or the band's edge.
     QRectF boxFor(const Band &band, const Element &e, double textWidthMm) const;
     double fixedHeight(bool firstPage) const;
-    void drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber);
+    struct Placed {
+        const Band *band;
+        double top;  // mm from the paper's top
+        qint64 row;  // the record a detail band shows, 0 for the title, -1 for none
+    };
+    std::vector<Placed> placeBands(int pageNumber) const;
+    // Fills and texts, or (`lines`) the rules and band lines drawn over them.
+    void drawBand(QPainter &painter, const Band &band, double top, qint64 row, int pageNumber, bool lines);
     QString textOf(const Band &band, const Element &e, qint64 row, int pageNumber) const;
 
     std::vector<Band> bands_;
