@@ -70,7 +70,11 @@ struct Raw {
     }
     // As if the operator had just logged a QSO: every reader's cached rows go stale.
     void touch() {
-        sqlite3_exec(db, "UPDATE dazudadu SET \"Uwagi\" = \"Uwagi\" WHERE rowid = 1", nullptr, nullptr, nullptr);
+        char *err = nullptr;
+        if (sqlite3_exec(db, "UPDATE dazudadu SET \"Uwagi\" = coalesce(\"Uwagi\", '') || 'x' WHERE rowid = 1", nullptr,
+                         nullptr, &err))
+            std::fprintf(stderr, "touch: %s\n", err);
+        sqlite3_free(err);
     }
     void firstPage() {
         if (sqlite3_step(count) == SQLITE_ROW) sink += sqlite3_column_int64(count, 0);
