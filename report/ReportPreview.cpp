@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include "controls/Guard.h"
 #include "report/PageSource.h"
@@ -84,6 +85,7 @@ ReportPreview::ReportPreview(PageSource &report, std::unique_ptr<QPrinter> &prin
     ScrollBox->setWidget(PageImage);
     ScrollBox->setWidgetResizable(false);
     setCentralWidget(ScrollBox);
+    ScrollBox->viewport()->installEventFilter(this);
     setFocusProxy(ScrollBox);
 
     StatusLabel = new QLabel(this);
@@ -172,6 +174,26 @@ void ReportPreview::updateStatus() {
 void ReportPreview::closeEvent(QCloseEvent *event) {
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
+}
+
+// The wheel scrolls the page; past its top or bottom edge it turns to the page before or after,
+// as document viewers do.
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != ScrollBox->viewport() || event->type() != QEvent::Wheel)
+        return QMainWindow::eventFilter(watched, event);
+    const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
+    const QScrollBar *bar = ScrollBox->verticalScrollBar();
+    if (dy > 0 && bar->value() == bar->minimum() && page_ > 1) {
+        showPage(page_ - 1);
+        ScrollBox->verticalScrollBar()->setValue(bar->maximum());
+        return true;
+    }
+    if (dy < 0 && bar->value() == bar->maximum() && page_ < pageCount()) {
+        showPage(page_ + 1);
+        ScrollBox->verticalScrollBar()->setValue(bar->minimum());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent *event) {

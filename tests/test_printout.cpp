@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "LogWindowFixture.h"
 #include "PrintoutFixture.h"
@@ -138,6 +139,21 @@ TEST_F(PrintoutOutput, PagesTurnByToolBarClicksKeysAndThePageNumber) {
     EXPECT_EQ(status(), QStringLiteral("Strona 1 z 3"));  // not before Enter
     QTest::keyClick(preview->PageBox, Qt::Key_Return);
     EXPECT_EQ(status(), QStringLiteral("Strona 3 z 3"));
+
+    // The wheel turns pages once the page cannot scroll further.
+    const auto wheel = [&](int dy) {
+        QWidget *viewport = preview->ScrollBox->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
+    };
+    wheel(120);
+    EXPECT_EQ(status(), QStringLiteral("Strona 2 z 3"));
+    wheel(-120);
+    EXPECT_EQ(status(), QStringLiteral("Strona 3 z 3"));
+    wheel(-120);
+    EXPECT_EQ(status(), QStringLiteral("Strona 3 z 3"));  // the last page stays
 
     // Zoom: the whole page fits, the page width is wider, 100 % follows the screen.
     const int whole = preview->PageImage->pixmap().width();
