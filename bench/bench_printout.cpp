@@ -116,7 +116,7 @@ void benchLog(const QString &dir, int records, bool fullPdf) {
 
     // The first page after producing, each time just after a QSO was written elsewhere (so
     // nothing read before counts): page count and its records, then the same with the drawing.
-    std::vector<double> data, drawn, paint, rawFirst, last, first;
+    std::vector<double> data, drawn, paint, rawFirst, last, middle, first;
     for (int i = 0; i < rounds; ++i) {
         raw.touch();
         data.push_back(millis([&] {
@@ -137,12 +137,16 @@ void benchLog(const QString &dir, int records, bool fullPdf) {
         raw.touch();
         r.produce();
         last.push_back(millis([&] { sink += dz::report::renderPage(r, r.pageCount(), kPreviewDpi).width(); }));
+        raw.touch();
+        r.produce();
+        middle.push_back(millis([&] { sink += dz::report::renderPage(r, r.pageCount() / 2, kPreviewDpi).width(); }));
     }
     std::printf("(%d records: %d pages)\n", records, r.pageCount());
     print("first page's records, count included", records, median(data), median(rawFirst), 3);
     print("first page drawn, count included", records, median(drawn), median(rawFirst), 0);
     std::printf("  (of which drawing a page whose records are read: %.3f ms)\n", median(paint));
     print("last page vs first, after producing", records, median(last), median(first), 2);
+    print("middle page vs first, after producing", records, median(middle), median(first), 0);
 
     // PDF of the whole report (of its first 1,000 pages on the large log unless asked).
     r.produce();
