@@ -33,6 +33,7 @@ double mmToPixels(double mm, double dpi) {
 }
 
 QImage renderPage(PageSource &source, int pageNumber, double dpi) {
+    dpi = qMax(1, qRound(dpi));  // a paint device tells its resolution in whole dots per inch
     const QSizeF mm = source.pageSizeMm();
     QImage image(qMax(1, qRound(mmToPixels(mm.width(), dpi))), qMax(1, qRound(mmToPixels(mm.height(), dpi))),
                  QImage::Format_RGB32);
@@ -45,6 +46,7 @@ QImage renderPage(PageSource &source, int pageNumber, double dpi) {
 }
 
 Band &BandReport::addBand(Band band) {
+    resolved_.clear();  // keyed by the elements' addresses, which may move
     bands_.push_back(std::move(band));
     return bands_.back();
 }
