@@ -184,12 +184,12 @@ bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
     const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
     const QScrollBar *bar = ScrollBox->verticalScrollBar();
     if (dy > 0 && bar->value() == bar->minimum() && page_ > 1) {
-        showPage(page_ - 1);
+        guarded(this, [&] { showPage(page_ - 1); });
         ScrollBox->verticalScrollBar()->setValue(bar->maximum());
         return true;
     }
     if (dy < 0 && bar->value() == bar->maximum() && page_ < pageCount()) {
-        showPage(page_ + 1);
+        guarded(this, [&] { showPage(page_ + 1); });
         ScrollBox->verticalScrollBar()->setValue(bar->minimum());
         return true;
     }
@@ -200,7 +200,7 @@ void ReportPreview::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     if (zoom_ != Zoom::Actual) {
         cache_.clear();
-        render();
+        guarded(this, [&] { render(); });  // a page reads the log: its error must not unwind through Qt
     }
 }
 
