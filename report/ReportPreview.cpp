@@ -243,6 +243,7 @@ QPrinter &ReportPreview::printer() {
 
 void ReportPreview::PageSetupClick() {
     QPageSetupDialog dialog(&printer(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();
 }
 
@@ -251,6 +252,7 @@ void ReportPreview::PrintClick() {
     p.setPrintRange(QPrinter::AllPages);
     p.setFromTo(0, 0);
     QPrintDialog dialog(&p, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
     dialog.setWindowTitle(QStringLiteral("Drukuj"));
     dialog.setMinMax(1, pageCount());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);

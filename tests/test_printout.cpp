@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -115,6 +116,29 @@ TEST_F(PrintoutOutput, PrintingTakesThePageRange) {
     // The report's own printer starts as the report asks: landscape, one copy.
     EXPECT_EQ(preview->printer().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(preview->printer().copyCount(), 1);
+}
+
+TEST_F(PrintoutOutput, PrintDialogOffersEveryPageInLandscapeAndItsCancelPrintsNothing) {
+    struct {
+        int min = 0, max = 0, copies = 0;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    } offered;
+    const QString name = modalOpenedBy([&] { preview->PrintClick(); },
+                                       [&](QWidget *w) {
+                                           auto *dialog = qobject_cast<QPrintDialog *>(w);
+                                           if (!dialog) return;
+                                           offered.min = dialog->minPage();
+                                           offered.max = dialog->maxPage();
+                                           offered.copies = dialog->printer()->copyCount();
+                                           offered.orientation = dialog->printer()->pageLayout().orientation();
+                                       });
+    EXPECT_EQ(name, QStringLiteral("PrintDialog1"));
+    EXPECT_EQ(offered.min, 1);
+    EXPECT_EQ(offered.max, 3);
+    EXPECT_EQ(offered.copies, 1);
+    EXPECT_EQ(offered.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(status(), QStringLiteral("Strona 1 z 3"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no progress left behind
 }
 
 TEST_F(PrintoutOutput, PagesTurnByToolBarClicksKeysAndThePageNumber) {
