@@ -1,6 +1,7 @@
 #include "report/ReportPreview.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -45,6 +46,12 @@ ReportPreview::ReportPreview(PageSource &report, std::unique_ptr<QPrinter> &prin
     ZoomWidth = action("ZoomWidth", QStringLiteral("Szerokość strony"), QStringLiteral("zoomwidth"), {},
                        &ReportPreview::ZoomWidthClick);
     Zoom100 = action("Zoom100", QStringLiteral("100 %"), QStringLiteral("zoom100"), {}, &ReportPreview::Zoom100Click);
+    auto *zooms = new QActionGroup(this);  // the zoom in use stays pressed
+    for (QAction *a : {ZoomPage, ZoomWidth, Zoom100}) {
+        a->setCheckable(true);
+        zooms->addAction(a);
+    }
+    ZoomPage->setChecked(true);
     ToolBar1->addSeparator();
     First = action("First", QStringLiteral("Pierwsza"), QStringLiteral("first"), Qt::CTRL | Qt::Key_Home,
                    &ReportPreview::FirstClick);
@@ -140,21 +147,24 @@ void ReportPreview::showPage(int page) {
 
 void ReportPreview::setZoom(Zoom zoom) {
     zoom_ = zoom;
+    (zoom == Zoom::WholePage ? ZoomPage : zoom == Zoom::PageWidth ? ZoomWidth : Zoom100)->setChecked(true);
     cache_.clear();
     render();
 }
 
 void ReportPreview::render() {
     const double dpi = zoomDpi();
-    const QString key = QStringLiteral("%1@%2").arg(page_).arg(dpi, 0, 'f', 2);
+    const double ratio = devicePixelRatioF();  // sharp on a high-density screen
+    const QString key = QStringLiteral("%1@%2x%3").arg(page_).arg(dpi, 0, 'f', 2).arg(ratio);
     QPixmap pixmap = cache_.value(key);
     if (pixmap.isNull()) {
-        pixmap = QPixmap::fromImage(renderPage(*source_, page_, dpi));
+        pixmap = QPixmap::fromImage(renderPage(*source_, page_, dpi * ratio));
+        pixmap.setDevicePixelRatio(ratio);
         if (cache_.size() >= kCachedPages) cache_.clear();
         cache_.insert(key, pixmap);
     }
     PageImage->setPixmap(pixmap);
-    PageImage->resize(pixmap.size() + QSize(2 * kGap, 2 * kGap));
+    PageImage->resize(pixmap.deviceIndependentSize().toSize() + QSize(2 * kGap, 2 * kGap));
     PageImage->setAccessibleName(QStringLiteral("Strona %1").arg(page_));
 }
 

@@ -184,6 +184,8 @@ TEST_F(PrintoutOutput, PagesTurnByToolBarClicksKeysAndThePageNumber) {
     QTest::mouseClick(preview->ToolBar1->widgetForAction(preview->ZoomWidth), Qt::LeftButton);
     EXPECT_GE(preview->PageImage->pixmap().width(), whole);
     EXPECT_EQ(preview->zoom(), ReportPreview::Zoom::PageWidth);
+    EXPECT_TRUE(preview->ZoomWidth->isChecked());
+    EXPECT_FALSE(preview->ZoomPage->isChecked());
     QTest::mouseClick(preview->ToolBar1->widgetForAction(preview->Zoom100), Qt::LeftButton);
     EXPECT_NEAR(preview->PageImage->pixmap().width(), 297 / 25.4 * preview->logicalDpiX(), 2);
 }
