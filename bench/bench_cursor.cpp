@@ -2,6 +2,7 @@
 // same work on the same file, and prints each figure with its ratio and target.
 //   dazudadu_bench [--quick]    (--quick: the 1,000-record log only; --callbook: the callbook only)
 //   dazudadu_bench --memo       (the notes box showing long notes, bench_memo.cpp)
+//   dazudadu_bench --printout [--quick]    the log printout (bench_printout.cpp)
 
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
@@ -431,9 +432,11 @@ double childPeakMb(const QString &arg, const QString &file) {
 
 void benchCallbook(const QString &dir, bool quick);
 int benchMemo(int argc, char **argv);  // bench_memo.cpp
+int printoutBench(int argc, char **argv);  // bench_printout.cpp: needs a QApplication of its own
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--memo") return benchMemo(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--printout")) return printoutBench(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

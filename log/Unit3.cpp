@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/ShellOpen.h"
 #include "platform/Timing.h"
+#include "print/Unit5.h"
 #include "qsl/Unit9.h"
 #include "station/Unit4.h"
 #include "widgets/AnalogClock.h"
@@ -303,9 +304,9 @@ void TForm3::SpeedButton4Click() {
     Label22->setText(QStringLiteral("Szukaj znaku"));
 }
 
-// The log printout's preview comes with the printout.
-void TForm3::ToolButton3Click() {}
-void TForm3::Drukujdazudadu1Click() {}
+// Printing is done from the preview; the command returns when it closes.
+void TForm3::ToolButton3Click() { Form5->Preview(this); }
+void TForm3::Drukujdazudadu1Click() { Form5->Preview(this); }
 
 void TForm3::openCards(int page) {
     if (page >= 0) PagesDlg->PageControl1->setCurrentIndex(page);
