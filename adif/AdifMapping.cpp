@@ -1,0 +1,401 @@
+#include "adif/AdifMapping.h"
+
+#include <QDate>
+#include <QStringDecoder>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/Codepage.h"
+#include "data/TextCut.h"
+
+namespace dz::adif {
+
+namespace {
+
+struct Band {
+    const char *name;
+    double low, high;      // MHz, as ADIF defines the band
+    const char *logValue;  // the value of the log's frequency list on this band, if it has one
+};
+
+// ADIF's band table, from the lowest up.
+constexpr Band kBands[] = {
+    {"2190m", 0.1357, 0.1378, nullptr},
+    {"630m", 0.472, 0.479, nullptr},
+    {"560m", 0.501, 0.504, nullptr},
+    {"160m", 1.8, 2.0, "1,8"},
+    {"80m", 3.5, 4.0, "3,5"},
+    {"60m", 5.06, 5.45, nullptr},
+    {"40m", 7.0, 7.3, "7,0"},
+    {"30m", 10.1, 10.15, "10"},
+    {"20m", 14.0, 14.35, "14"},
+    {"17m", 18.068, 18.168, "18"},
+    {"15m", 21.0, 21.45, "21"},
+    {"12m", 24.89, 24.99, nullptr},
+    {"10m", 28.0, 29.7, "28"},
+    {"8m", 40.0, 45.0, nullptr},
+    {"6m", 50.0, 54.0, "50"},
+    {"5m", 54.000001, 69.9, nullptr},
+    {"4m", 70.0, 71.0, nullptr},
+    {"2m", 144.0, 148.0, "145"},
+    {"1.25m", 222.0, 225.0, nullptr},
+    {"70cm", 420.0, 450.0, "432"},
+    {"33cm", 902.0, 928.0, nullptr},
+    {"23cm", 1240.0, 1300.0, "1200"},
+    {"13cm", 2300.0, 2450.0, nullptr},
+    {"9cm", 3300.0, 3500.0, nullptr},
+    {"6cm", 5650.0, 5925.0, nullptr},
+    {"3cm", 10000.0, 10500.0, nullptr},
+    {"1.25cm", 24000.0, 24250.0, nullptr},
+    {"6mm", 47000.0, 47200.0, nullptr},
+    {"4mm", 75500.0, 81000.0, nullptr},
+    {"2.5mm", 119980.0, 123000.0, nullptr},
+    {"2mm", 134000.0, 149000.0, nullptr},
+    {"1mm", 241000.0, 250000.0, nullptr},
+    {"submm", 300000.0, 7500000.0, nullptr},
+};
+constexpr int kBandCount = int(sizeof kBands / sizeof kBands[0]);
+
+// ADIF's modes; an emission type of the log that is one of them is written as MODE.
+constexpr const char *kModes[] = {
+    "AM",      "ARDOP", "ATV",   "CHIP",   "CLO",   "CONTESTI", "CW",    "DIGITALVOICE", "DOMINO",
+    "DYNAMIC", "FAX",   "FM",    "FSK441", "FT8",   "HELL",     "ISCAT", "JT4",          "JT9",
+    "JT44",    "JT65",  "MFSK",  "MSK144", "MT63",  "OLIVIA",   "OPERA", "PAC",          "PAX",
+    "PKT",     "PSK",   "PSK2K", "Q15",    "QRA64", "ROS",      "RTTY",  "RTTYM",        "SSB",
+    "SSTV",    "T10",   "THOR",  "THRB",   "TOR",   "V4",       "VOI",   "WINMOR",       "WSPR",
+};
+// Submodes often met, with their mode: written as MODE and SUBMODE.
+struct Submode {
+    const char *name, *mode;
+};
+constexpr Submode kSubmodes[] = {
+    {"USB", "SSB"},    {"LSB", "SSB"},   {"FT4", "MFSK"},    {"JS8", "MFSK"},   {"Q65", "MFSK"},
+    {"FST4", "MFSK"},  {"PSK31", "PSK"}, {"PSK63", "PSK"},   {"PSK125", "PSK"}, {"BPSK31", "PSK"},
+    {"QPSK31", "PSK"}, {"PCW", "CW"},    {"FMHELL", "HELL"}, {"JT65A", "JT65"}, {"JT9-1", "JT9"},
+};
+
+constexpr const char *kColumnNames[kColumns] = {
+    "Data",           "Czas GMT",   "QRG MHz",       "Znak_stacji", "CQ",
+    "Typ emisji",     "Raport nad", "Uwagi",         "Raport odb",  "Koniec QSO",
+    "Imie_operatora", "QTH",        "QSL otrzymane", "QSL wyslane", "Notatki",
+};
+
+// Fields read by the mapping; any other field of a record is reported as unused.
+constexpr const char *kKnown[] = {
+    "CALL",
+    "QSO_DATE",
+    "TIME_ON",
+    "TIME_OFF",
+    "FREQ",
+    "BAND",
+    "MODE",
+    "SUBMODE",
+    "RST_SENT",
+    "RST_RCVD",
+    "NAME",
+    "QTH",
+    "COMMENT",
+    "QSL_SENT",
+    "QSL_RCVD",
+    "NOTES",
+    "APP_DAZUDADU_CQ",
+    "APP_DAZUDADU_QRG",
+    "APP_DAZUDADU_MODE",
+};
+
+bool isDigits(const QByteArray &v) {
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool isAscii(const QByteArray &v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+QByteArray upper(const QByteArray &v) {
+    return isAscii(v) ? v.toUpper() : QString::fromUtf8(v).toUpper().toUtf8();
+}
+
+QByteArray trimmed(const QByteArray &v) {
+    qsizetype b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t' || v[b] == '\r' || v[b] == '\n')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t' || v[e - 1] == '\r' || v[e - 1] == '\n')) --e;
+    return (b == 0 && e == v.size()) ? v : v.mid(b, e - b);
+}
+
+// A frequency as a number, from text with a decimal comma or point; nothing else in it.
+bool parseMHz(const QByteArray &text, double &mhz) {
+    if (text.isEmpty() || text.size() > 32) return false;
+    char buf[40];
+    int n = 0, seps = 0, digits = 0;
+    for (char c : text) {
+        if (c == ',' || c == '.') {
+            if (++seps > 1) return false;
+            buf[n++] = '.';
+        } else if (c >= '0' && c <= '9') {
+            buf[n++] = c;
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    buf[n] = 0;
+    mhz = std::strtod(buf, nullptr);
+    return true;
+}
+
+int bandByName(const QByteArray &name) {
+    for (int i = 0; i < kBandCount; ++i)
+        if (qstricmp(name.constData(), kBands[i].name) == 0) return i;
+    return -1;
+}
+
+QByteArray dateFromAdif(const QByteArray &v, bool &ok) {
+    ok = v.size() == 8 && isDigits(v);
+    if (ok) {
+        const QDate d(v.left(4).toInt(), v.mid(4, 2).toInt(), v.mid(6, 2).toInt());
+        ok = d.isValid();
+    }
+    return ok ? v.left(4) + '-' + v.mid(4, 2) + '-' + v.mid(6, 2) : QByteArray();
+}
+
+QByteArray timeFromAdif(const QByteArray &v, bool &ok) {
+    ok = (v.size() == 4 || v.size() == 6) && isDigits(v);
+    QByteArray t;
+    if (ok) {
+        t = v.left(2) + ':' + v.mid(2, 2) + ':' + (v.size() == 6 ? v.mid(4, 2) : QByteArray("00"));
+        ok = v.left(2).toInt() < 24 && v.mid(2, 2).toInt() < 60 && (v.size() == 4 || v.mid(4, 2).toInt() < 60);
+    }
+    return ok ? t : QByteArray();
+}
+
+QByteArray modeFromAdif(const QByteArray *mode, const QByteArray *submode) {
+    const QByteArray m = mode ? upper(trimmed(*mode)) : QByteArray();
+    const QByteArray s = submode ? upper(trimmed(*submode)) : QByteArray();
+    if (!s.isEmpty() && s != "USB" && s != "LSB") return s;
+    if (m == "USB" || m == "LSB" || (m.isEmpty() && !s.isEmpty())) return "SSB";
+    return m;
+}
+
+QByteArray qrgFromAdif(const QByteArray *freq, const QByteArray *band) {
+    if (freq && !trimmed(*freq).isEmpty()) return QByteArray(trimmed(*freq)).replace('.', ',');
+    if (!band) return {};
+    const int b = bandByName(trimmed(*band));
+    if (b < 0) return {};
+    if (kBands[b].logValue) return kBands[b].logValue;
+    return QByteArray::number(kBands[b].low, 'g', 10).replace('.', ',');
+}
+
+QByteArray flagFromAdif(const QByteArray *v) {
+    if (!v || v->isEmpty()) return {};
+    switch ((*v)[0]) {
+        case 'Y':
+        case 'y':
+        case 'V':
+        case 'v':
+            return "1";  // sent / confirmed
+        case 'N':
+        case 'n':
+        case 'R':
+        case 'r':
+        case 'Q':
+        case 'q':
+            return "0";  // not (yet) sent or received
+        default:
+            return {};
+    }
+}
+
+void setText(Mapped &out, int column, const QByteArray &value, int width) {
+    if (value.isEmpty()) {
+        out.values[column] = QByteArray();
+        return;
+    }
+    // Widths count characters as the log's boxes do.
+    // A UTF-8 text never has more characters than bytes, so a short one needs no decoding.
+    if (width > 0 && value.size() > width) {
+        const QString text = QString::fromUtf8(value);
+        if (text.size() > width) {
+            out.values[column] = cutToWidth(text, width).toUtf8();
+            out.cut.push_back(kColumnNames[column]);
+            return;
+        }
+    }
+    out.values[column] = value;
+}
+
+void add(std::vector<Field> &out, const char *name, const QByteArray &value) {
+    if (!value.isEmpty()) out.push_back({QByteArray::fromRawData(name, qsizetype(std::strlen(name))), value});
+}
+
+QByteArray joinLines(QByteArray v) {
+    return v.replace("\r\n", "\n");
+}
+
+}  // namespace
+
+const char *columnName(int column) {
+    return kColumnNames[column];
+}
+
+QByteArray asUtf8(const QByteArray &value) {
+    if (isAscii(value)) return value;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(value);
+    if (!utf8.hasError()) return value;
+    static const Codepage cp1250(QStringLiteral("CP1250"));
+    return cp1250.decode(value).toUtf8();
+}
+
+int bandOf(const QByteArray &qrg) {
+    if (qrg.isEmpty()) return -1;
+    for (int i = 0; i < kBandCount; ++i)
+        if (kBands[i].logValue && qrg == kBands[i].logValue) return i;
+    double mhz = 0;
+    if (!parseMHz(qrg, mhz)) return -1;
+    for (int i = 0; i < kBandCount; ++i)
+        if (mhz >= kBands[i].low && mhz <= kBands[i].high) return i;
+    return -1;
+}
+
+QByteArray bandName(int band) {
+    return band >= 0 && band < kBandCount ? QByteArray(kBands[band].name) : QByteArray();
+}
+
+void toLog(const Record &in, const Station &station, const std::array<int, kColumns> &widths, Mapped &out) {
+    out.values.fill(QByteArray());
+    out.refusal.clear();
+    out.cut.clear();
+    out.unused.clear();
+    out.band = -1;
+    auto get = [&](const char *name) -> QByteArray {
+        const QByteArray *v = in.find(name);
+        return v ? asUtf8(*v) : QByteArray();
+    };
+
+    const QByteArray call = upper(trimmed(get("CALL")));
+    if (call.isEmpty()) {
+        out.refusal = QStringLiteral("brak znaku stacji");
+        return;
+    }
+    bool ok = true;
+    const QByteArray date = trimmed(get("QSO_DATE"));
+    if (date.isEmpty()) {
+        out.refusal = QStringLiteral("brak daty QSO");
+        return;
+    }
+    out.values[Data] = dateFromAdif(date, ok);
+    if (!ok) {
+        out.refusal = QStringLiteral("data QSO „%1” nie jest datą").arg(QString::fromUtf8(date.left(40)));
+        return;
+    }
+    for (auto [name, column] : {std::pair("TIME_ON", CzasGMT), std::pair("TIME_OFF", KoniecQSO)}) {
+        const QByteArray t = trimmed(get(name));
+        if (t.isEmpty()) continue;
+        out.values[column] = timeFromAdif(t, ok);
+        if (!ok) {
+            out.refusal = QStringLiteral("czas %1 „%2” nie jest godziną")
+                              .arg(QString::fromLatin1(name), QString::fromUtf8(t.left(40)));
+            return;
+        }
+    }
+    setText(out, ZnakStacji, call, widths[ZnakStacji]);
+
+    const QByteArray *ownQrg = in.find("APP_DAZUDADU_QRG");
+    const QByteArray freq = get("FREQ"), band = get("BAND");
+    const QByteArray *f = in.find("FREQ"), *b = in.find("BAND");
+    const QByteArray qrg = ownQrg ? asUtf8(*ownQrg) : qrgFromAdif(f ? &freq : nullptr, b ? &band : nullptr);
+    if (!ownQrg && (!f || trimmed(freq).isEmpty()) && b && !trimmed(band).isEmpty() && qrg.isEmpty())
+        out.unused.push_back("BAND");  // a band the table does not know
+    setText(out, QrgMHz, qrg, widths[QrgMHz]);
+    out.band = bandOf(out.values[QrgMHz]);
+
+    const QByteArray *ownMode = in.find("APP_DAZUDADU_MODE");
+    const QByteArray mode = get("MODE"), submode = get("SUBMODE");
+    setText(out, TypEmisji,
+            ownMode ? asUtf8(*ownMode)
+                    : modeFromAdif(in.find("MODE") ? &mode : nullptr, in.find("SUBMODE") ? &submode : nullptr),
+            widths[TypEmisji]);
+
+    setText(out, CQ, get("APP_DAZUDADU_CQ"), widths[CQ]);
+    setText(out, RaportNad, get("RST_SENT"), widths[RaportNad]);
+    setText(out, RaportOdb, get("RST_RCVD"), widths[RaportOdb]);
+    setText(out, Uwagi, get("COMMENT"), widths[Uwagi]);
+    setText(out, ImieOperatora, get("NAME"), widths[ImieOperatora]);
+    setText(out, QTH, get("QTH"), widths[QTH]);
+    setText(out, Notatki, joinLines(get("NOTES")), widths[Notatki]);
+    out.values[QslOtrzymane] = flagFromAdif(in.find("QSL_RCVD"));
+    out.values[QslWyslane] = flagFromAdif(in.find("QSL_SENT"));
+
+    for (const Field &field : in.fields) {
+        bool known = false;
+        for (const char *k : kKnown)
+            if (field.name == k) known = true;
+        // The station's own call sign and locator belong to the station record, not to the QSO.
+        if (field.name == "STATION_CALLSIGN" || field.name == "OPERATOR")
+            known = upper(trimmed(field.value)) == upper(station.call) && !station.call.isEmpty();
+        else if (field.name == "MY_GRIDSQUARE")
+            known = upper(trimmed(field.value)) == upper(station.grid) && !station.grid.isEmpty();
+        if (!known) out.unused.push_back(field.name);
+    }
+}
+
+void fromLog(const LogValues &in, const Station &station, std::vector<Field> &out) {
+    out.clear();
+    add(out, "CALL", in[ZnakStacji]);
+    if (!in[Data].isEmpty()) add(out, "QSO_DATE", QByteArray(in[Data]).replace("-", ""));
+    if (!in[CzasGMT].isEmpty()) add(out, "TIME_ON", QByteArray(in[CzasGMT]).replace(":", ""));
+    if (!in[KoniecQSO].isEmpty()) add(out, "TIME_OFF", QByteArray(in[KoniecQSO]).replace(":", ""));
+
+    // The log's frequency is free text; FREQ and BAND carry what ADIF can, and our own field the
+    // text itself whenever reading FREQ and BAND back would not give it again.
+    const QByteArray &qrg = in[QrgMHz];
+    if (!qrg.isEmpty()) {
+        const int band = bandOf(qrg);
+        double mhz = 0;
+        QByteArray freq;
+        if (parseMHz(qrg, mhz) && (band < 0 || (mhz >= kBands[band].low && mhz <= kBands[band].high)))
+            freq = QByteArray(qrg).replace(',', '.');
+        add(out, "FREQ", freq);
+        if (band >= 0) add(out, "BAND", kBands[band].name);
+        const QByteArray bandText = band >= 0 ? QByteArray(kBands[band].name) : QByteArray();
+        if (qrgFromAdif(freq.isEmpty() ? nullptr : &freq, bandText.isEmpty() ? nullptr : &bandText) != qrg)
+            add(out, "APP_DAZUDADU_QRG", qrg);
+    }
+
+    const QByteArray &emission = in[TypEmisji];
+    if (!emission.isEmpty()) {
+        const QByteArray e = upper(emission);
+        QByteArray mode, submode;
+        for (const char *m : kModes)
+            if (e == m) mode = e;
+        for (const Submode &s : kSubmodes)
+            if (mode.isEmpty() && e == s.name) {
+                mode = s.mode;
+                submode = e;
+            }
+        add(out, "MODE", mode);
+        add(out, "SUBMODE", submode);
+        if (modeFromAdif(mode.isEmpty() ? nullptr : &mode, submode.isEmpty() ? nullptr : &submode) != emission)
+            add(out, "APP_DAZUDADU_MODE", emission);
+    }
+
+    add(out, "RST_SENT", in[RaportNad]);
+    add(out, "RST_RCVD", in[RaportOdb]);
+    add(out, "NAME", in[ImieOperatora]);
+    add(out, "QTH", in[QTH]);
+    add(out, "COMMENT", in[Uwagi]);
+    if (!in[QslWyslane].isEmpty()) add(out, "QSL_SENT", in[QslWyslane] == "0" ? "N" : "Y");
+    if (!in[QslOtrzymane].isEmpty()) add(out, "QSL_RCVD", in[QslOtrzymane] == "0" ? "N" : "Y");
+    // ADIF's line break in multi-line fields is CR LF.
+    if (!in[Notatki].isEmpty()) add(out, "NOTES", joinLines(in[Notatki]).replace("\n", "\r\n"));
+    add(out, "APP_DAZUDADU_CQ", in[CQ]);
+    add(out, "STATION_CALLSIGN", station.call);
+    add(out, "MY_GRIDSQUARE", station.grid);
+}
+
+}  // namespace dz::adif
