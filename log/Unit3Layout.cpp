@@ -296,6 +296,8 @@ void TForm3::buildMenu() {
     Twojedane1 = item(log, "Twojedane1", QStringLiteral("&Twoje dane"), QStyle::SP_DirHomeIcon);
     Kasowaniewpisu1 = item(log, "Kasowaniewpisu1", QStringLiteral("&Kasowanie rekordu"), QStyle::SP_TrashIcon);
     Drukujdazudadu1 = item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), QStyle::SP_FileDialogDetailedView);
+    ImportADIF1 = item(log, "ImportADIF1", QStringLiteral("&Import ADIF..."), QStyle::SP_ArrowDown);
+    EksportADIF1 = item(log, "EksportADIF1", QStringLiteral("&Eksport ADIF..."), QStyle::SP_ArrowUp);
     Zamknijdazudadu1 = item(log, "Zamknijdazudadu1", QStringLiteral("Z&amknij dazudadu"), QStyle::SP_DialogCloseButton);
     QMenu *cards = bar->addMenu(QStringLiteral("&Karty QSL"));
     Podgld1 = item(cards, "Podgld1", QStringLiteral("Edytor kart QSL"), QStyle::SP_FileDialogInfoView);
