@@ -1,11 +1,10 @@
 // Reading ADIF files: the quirks of real files, damaged files, and no input that breaks the reader.
-#include "adif/AdifRecord.h"
-
-#include <QBuffer>
-
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <random>
+
+#include "adif/AdifRecord.h"
 
 using namespace dz::adif;
 
@@ -114,11 +113,12 @@ TEST(AdifReader, ADamagedFileIsRefusedWithTheFaultsPosition) {
 }
 
 TEST(AdifReader, ReadsAdxWithApplicationAndUserFields) {
-    const Read r = readAll("<?xml version=\"1.0\"?><ADX><HEADER><PROGRAMID>X</PROGRAMID></HEADER><RECORDS>"
-                           "<RECORD><call>K1A</call><APP PROGRAMID=\"dazudadu\" FIELDNAME=\"cq\" TYPE=\"S\">TAK</APP>"
-                           "<USERDEF FIELDNAME=\"Sweater\">L</USERDEF><QTH>A &amp; B</QTH></RECORD>"
-                           "<RECORD><CALL>K2B</CALL></RECORD></RECORDS></ADX>",
-                           true);
+    const Read r = readAll(
+        "<?xml version=\"1.0\"?><ADX><HEADER><PROGRAMID>X</PROGRAMID></HEADER><RECORDS>"
+        "<RECORD><call>K1A</call><APP PROGRAMID=\"dazudadu\" FIELDNAME=\"cq\" TYPE=\"S\">TAK</APP>"
+        "<USERDEF FIELDNAME=\"Sweater\">L</USERDEF><QTH>A &amp; B</QTH></RECORD>"
+        "<RECORD><CALL>K2B</CALL></RECORD></RECORDS></ADX>",
+        true);
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(summary(r), "CALL=K1A,APP_DAZUDADU_CQ=TAK,SWEATER=L,QTH=A & B|CALL=K2B");
 
@@ -131,9 +131,10 @@ TEST(AdifReader, ReadsAdxWithApplicationAndUserFields) {
 // Whatever the bytes, the reader ends, either with records or with a refusal, and every record it
 // gives is no larger than the input.
 TEST(AdifReader, NoInputBreaksTheReader) {
-    const QByteArray good = "Log\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:4>Test <EOH>\r\n"
-                            "<CALL:6>SP9ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <FREQ:6>14.074 <MODE:3>FT8 <EOR>\r\n"
-                            "<call:5:s>K1ABC <NOTES:5>a\r\nb <qsl_sent:1>Y <eor>\r\n<CALL:3>DL1<EOR>";
+    const QByteArray good =
+        "Log\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:4>Test <EOH>\r\n"
+        "<CALL:6>SP9ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <FREQ:6>14.074 <MODE:3>FT8 <EOR>\r\n"
+        "<call:5:s>K1ABC <NOTES:5>a\r\nb <qsl_sent:1>Y <eor>\r\n<CALL:3>DL1<EOR>";
     std::mt19937 rng(12345);
     const auto below = [&](int n) { return int(rng() % unsigned(n)); };
     const char alphabet[] = "<>:0123456789EORHCALabc \r\n";
@@ -148,10 +149,18 @@ TEST(AdifReader, NoInputBreaksTheReader) {
             for (int m = below(5) + 1; m > 0 && !input.isEmpty(); --m) {
                 const int at = below(int(input.size()));
                 switch (below(4)) {
-                case 0: input[at] = char(below(256)); break;
-                case 1: input.remove(at, below(8) + 1); break;
-                case 2: input.insert(at, alphabet[below(int(sizeof alphabet) - 1)]); break;
-                default: input.truncate(at); break;
+                    case 0:
+                        input[at] = char(below(256));
+                        break;
+                    case 1:
+                        input.remove(at, below(8) + 1);
+                        break;
+                    case 2:
+                        input.insert(at, alphabet[below(int(sizeof alphabet) - 1)]);
+                        break;
+                    default:
+                        input.truncate(at);
+                        break;
                 }
             }
         }
