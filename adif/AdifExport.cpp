@@ -28,7 +28,8 @@ ExportSummary exportFile(const QString &dataDir, const QString &fileName, const 
     const qint64 total = sqlite3_column_int64(count.s, 0);
 
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // The writer buffers already; a second buffer would only copy.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Failure(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(fileName, file.errorString()));
     const auto writer = makeWriter(file, isAdx(fileName));
     writer->header(QDateTime::currentDateTimeUtc());

@@ -1,8 +1,8 @@
 #include "adif/AdifImport.h"
 
 #include <QFile>
-#include <string>
-#include <unordered_map>
+#include <QHash>
+#include <vector>
 
 #include "adif/AdifMapping.h"
 #include "adif/LogFile.h"
@@ -11,30 +11,43 @@ namespace dz::adif {
 
 namespace {
 
-// The log's QSOs by call sign, date and start time, with the bands each key was worked on: a bit
-// per band, and the top bit for a QSO without one, which matches any band.
+// Which call sign, date and start time the log holds, as 64-bit hashes in an open-addressed
+// table: 32 bytes a QSO, so a log of millions stays small while the file streams through. A hit
+// is only a hint; the log itself then says whether the QSO is really there.
 class Worked {
 public:
-    static constexpr quint64 kNoBand = quint64(1) << 63;
-
-    bool contains(const std::string &key, int band) const {
-        const auto it = keys_.find(key);
-        if (it == keys_.end()) return false;
-        return band < 0 || (it->second & (kNoBand | bit(band)));
+    static quint64 hash(const QByteArray &call, const QByteArray &date, const QByteArray &time) {
+        size_t h = qHash(call, 0);
+        h = qHash(date, h) ^ (h * 0x9E3779B97F4A7C15ull);
+        h = qHash(time, h) ^ (h * 0x9E3779B97F4A7C15ull);
+        return h ? quint64(h) : 1;  // 0 marks an empty slot
     }
-    void add(std::string key, int band) { keys_[std::move(key)] |= band < 0 ? kNoBand : bit(band); }
-
-    static void key(std::string &out, const QByteArray &call, const QByteArray &date, const QByteArray &time) {
-        out.assign(call.constData(), size_t(call.size()));
-        out += '\x1f';
-        out.append(date.constData(), size_t(date.size()));
-        out += '\x1f';
-        out.append(time.constData(), size_t(time.size()));
+    bool mayContain(quint64 h) const {
+        if (slots_.empty()) return false;
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i] == h) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    void add(quint64 h) {
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        size_t i = h & mask_;
+        while (slots_[i] != 0 && slots_[i] != h) i = (i + 1) & mask_;
+        if (slots_[i] == 0) ++used_;
+        slots_[i] = h;
     }
 
 private:
-    static quint64 bit(int band) { return quint64(1) << band; }  // fewer than 63 bands
-    std::unordered_map<std::string, quint64> keys_;
+    void grow() {
+        std::vector<quint64> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(1024, old.size() * 2), 0);
+        mask_ = slots_.size() - 1;
+        used_ = 0;
+        for (quint64 h : old)
+            if (h) add(h);
+    }
+    std::vector<quint64> slots_;
+    size_t mask_ = 0, used_ = 0;
 };
 
 QByteArray columnText(sqlite3_stmt *s, int c) {
@@ -43,15 +56,47 @@ QByteArray columnText(sqlite3_stmt *s, int c) {
 }
 
 void load(const LogFile &log, Worked &worked) {
-    Statement read(log, "SELECT \"Znak_stacji\", \"Data\", \"Czas GMT\", \"QRG MHz\" FROM " + log.table());
-    std::string key;
+    Statement read(log, "SELECT \"Znak_stacji\", \"Data\", \"Czas GMT\" FROM " + log.table());
     int rc;
-    while ((rc = sqlite3_step(read.s)) == SQLITE_ROW) {
-        Worked::key(key, columnText(read.s, 0).toUpper(), columnText(read.s, 1), columnText(read.s, 2));
-        worked.add(key, bandOf(columnText(read.s, 3)));
-    }
+    while ((rc = sqlite3_step(read.s)) == SQLITE_ROW)
+        worked.add(Worked::hash(columnText(read.s, 0).toUpper(), columnText(read.s, 1), columnText(read.s, 2)));
     log.check(rc, "read");
 }
+
+// The same call sign (letter case aside), date and start time, and the same band where both
+// have one. Bands are compared as the log's frequencies read.
+class Duplicates {
+public:
+    explicit Duplicates(const LogFile &log)
+        : log_(log),
+          find_(log, "SELECT \"QRG MHz\" FROM " + log.table() +
+                         " WHERE \"Znak_stacji\" = ?1 COLLATE NOCASE AND \"Data\" IS ?2 AND \"Czas GMT\" IS ?3") {}
+
+    bool inLog(const Mapped &m) {
+        const auto bind = [&](int i, const QByteArray &v) {
+            if (v.isNull())
+                sqlite3_bind_null(find_.s, i);
+            else
+                sqlite3_bind_text(find_.s, i, v.constData(), int(v.size()), SQLITE_STATIC);
+        };
+        bind(1, m.values[ZnakStacji]);
+        bind(2, m.values[Data]);
+        bind(3, m.values[CzasGMT]);
+        bool found = false;
+        int rc;
+        while (!found && (rc = sqlite3_step(find_.s)) == SQLITE_ROW) {
+            const int band = bandOf(columnText(find_.s, 0));
+            found = band < 0 || m.band < 0 || band == m.band;
+        }
+        if (!found) log_.check(rc, "read");
+        sqlite3_reset(find_.s);
+        return found;
+    }
+
+private:
+    const LogFile &log_;
+    Statement find_;
+};
 
 // Rolls back unless committed, so every way out of an import leaves the log as it was.
 class Transaction {
@@ -94,13 +139,13 @@ ImportSummary importFile(const QString &dataDir, const QString &fileName, const 
     Transaction transaction(log);
     Worked worked;
     load(log, worked);
+    Duplicates duplicates(log);
     Statement insert(log, "INSERT INTO " + log.table() + " (" + LogFile::columns() + ") VALUES (?" +
                               QByteArray(", ?").repeated(kColumns - 1) + ")");
     const auto reader = makeReader(file, isAdx(fileName));
     const qint64 total = file.size();
     Record record;
     Mapped m;
-    std::string key;
     try {
         while (reader->next(record)) {
             ++sum.records;
@@ -114,8 +159,8 @@ ImportSummary importFile(const QString &dataDir, const QString &fileName, const 
                 ++sum.refused;
                 continue;
             }
-            Worked::key(key, m.values[ZnakStacji], m.values[Data], m.values[CzasGMT]);
-            if (worked.contains(key, m.band)) {
+            const quint64 key = Worked::hash(m.values[ZnakStacji], m.values[Data], m.values[CzasGMT]);
+            if (worked.mayContain(key) && duplicates.inLog(m)) {
                 ++sum.duplicates;
                 continue;
             }
@@ -137,7 +182,7 @@ ImportSummary importFile(const QString &dataDir, const QString &fileName, const 
             const int rc = sqlite3_step(insert.s);
             sqlite3_reset(insert.s);
             log.check(rc, "insert");
-            worked.add(std::move(key), m.band);
+            worked.add(key);
             ++sum.added;
         }
     } catch (const FormatError &e) {

@@ -1,6 +1,7 @@
 #include "adif/AdifMapping.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringDecoder>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,32 @@ constexpr const char *kColumnNames[kColumns] = {
 };
 
 // Fields read by the mapping; any other field of a record is reported as unused.
-constexpr const char *kKnown[] = {
+enum Known {
+    kCall,
+    kQsoDate,
+    kTimeOn,
+    kTimeOff,
+    kFreq,
+    kBand,
+    kMode,
+    kSubmode,
+    kRstSent,
+    kRstRcvd,
+    kName,
+    kQth,
+    kComment,
+    kQslSent,
+    kQslRcvd,
+    kNotes,
+    kAppCq,
+    kAppQrg,
+    kAppMode,
+    kStationCallsign,
+    kOperator,
+    kMyGridsquare,
+    kKnownCount
+};
+constexpr const char *kKnownNames[kKnownCount] = {
     "CALL",
     "QSO_DATE",
     "TIME_ON",
@@ -101,7 +127,19 @@ constexpr const char *kKnown[] = {
     "APP_DAZUDADU_CQ",
     "APP_DAZUDADU_QRG",
     "APP_DAZUDADU_MODE",
+    "STATION_CALLSIGN",
+    "OPERATOR",
+    "MY_GRIDSQUARE",
 };
+
+int knownId(const QByteArray &name) {
+    static const QHash<QByteArray, int> ids = [] {
+        QHash<QByteArray, int> h;
+        for (int i = 0; i < kKnownCount; ++i) h.insert(kKnownNames[i], i);
+        return h;
+    }();
+    return ids.value(name, -1);
+}
 
 bool isDigits(const QByteArray &v) {
     for (char c : v)
@@ -236,6 +274,41 @@ QByteArray joinLines(QByteArray v) {
     return v.replace("\r\n", "\n");
 }
 
+// The log's frequency is free text; FREQ and BAND carry what ADIF can, and our own field the
+// text itself whenever reading FREQ and BAND back would not give it again.
+std::vector<Field> qrgToAdif(const QByteArray &qrg) {
+    std::vector<Field> out;
+    const int band = bandOf(qrg);
+    double mhz = 0;
+    QByteArray freq;
+    if (parseMHz(qrg, mhz) && (band < 0 || (mhz >= kBands[band].low && mhz <= kBands[band].high)))
+        freq = QByteArray(qrg).replace(',', '.');
+    add(out, "FREQ", freq);
+    const QByteArray bandText = band >= 0 ? QByteArray(kBands[band].name) : QByteArray();
+    add(out, "BAND", bandText);
+    if (qrgFromAdif(freq.isEmpty() ? nullptr : &freq, bandText.isEmpty() ? nullptr : &bandText) != qrg)
+        add(out, "APP_DAZUDADU_QRG", qrg);
+    return out;
+}
+
+std::vector<Field> modeToAdif(const QByteArray &emission) {
+    std::vector<Field> out;
+    const QByteArray e = upper(emission);
+    QByteArray mode, submode;
+    for (const char *m : kModes)
+        if (e == m) mode = e;
+    for (const Submode &s : kSubmodes)
+        if (mode.isEmpty() && e == s.name) {
+            mode = s.mode;
+            submode = e;
+        }
+    add(out, "MODE", mode);
+    add(out, "SUBMODE", submode);
+    if (modeFromAdif(mode.isEmpty() ? nullptr : &mode, submode.isEmpty() ? nullptr : &submode) != emission)
+        add(out, "APP_DAZUDADU_MODE", emission);
+    return out;
+}
+
 }  // namespace
 
 const char *columnName(int column) {
@@ -272,18 +345,30 @@ void toLog(const Record &in, const Station &station, const std::array<int, kColu
     out.cut.clear();
     out.unused.clear();
     out.band = -1;
-    auto get = [&](const char *name) -> QByteArray {
-        const QByteArray *v = in.find(name);
-        return v ? asUtf8(*v) : QByteArray();
-    };
+    // One pass over the record finds every field the mapping reads; a repeated field: the last.
+    const QByteArray *at[kKnownCount] = {};
+    for (const Field &field : in.fields) {
+        const int id = knownId(field.name);
+        bool used = id >= 0;
+        // The station's own call sign and locator belong to the station record, not to the QSO.
+        if (id == kStationCallsign || id == kOperator)
+            used = !station.call.isEmpty() && upper(trimmed(field.value)) == upper(station.call);
+        else if (id == kMyGridsquare)
+            used = !station.grid.isEmpty() && upper(trimmed(field.value)) == upper(station.grid);
+        if (used)
+            at[id] = &field.value;
+        else
+            out.unused.push_back(field.name);
+    }
+    const auto get = [&](Known id) { return at[id] ? asUtf8(*at[id]) : QByteArray(); };
 
-    const QByteArray call = upper(trimmed(get("CALL")));
+    const QByteArray call = upper(trimmed(get(kCall)));
     if (call.isEmpty()) {
         out.refusal = QStringLiteral("brak znaku stacji");
         return;
     }
     bool ok = true;
-    const QByteArray date = trimmed(get("QSO_DATE"));
+    const QByteArray date = trimmed(get(kQsoDate));
     if (date.isEmpty()) {
         out.refusal = QStringLiteral("brak daty QSO");
         return;
@@ -293,55 +378,40 @@ void toLog(const Record &in, const Station &station, const std::array<int, kColu
         out.refusal = QStringLiteral("data QSO „%1” nie jest datą").arg(QString::fromUtf8(date.left(40)));
         return;
     }
-    for (auto [name, column] : {std::pair("TIME_ON", CzasGMT), std::pair("TIME_OFF", KoniecQSO)}) {
-        const QByteArray t = trimmed(get(name));
+    for (auto [id, column] : {std::pair(kTimeOn, CzasGMT), std::pair(kTimeOff, KoniecQSO)}) {
+        const QByteArray t = trimmed(get(id));
         if (t.isEmpty()) continue;
         out.values[column] = timeFromAdif(t, ok);
         if (!ok) {
             out.refusal = QStringLiteral("czas %1 „%2” nie jest godziną")
-                              .arg(QString::fromLatin1(name), QString::fromUtf8(t.left(40)));
+                              .arg(QString::fromLatin1(kKnownNames[id]), QString::fromUtf8(t.left(40)));
             return;
         }
     }
     setText(out, ZnakStacji, call, widths[ZnakStacji]);
 
-    const QByteArray *ownQrg = in.find("APP_DAZUDADU_QRG");
-    const QByteArray freq = get("FREQ"), band = get("BAND");
-    const QByteArray *f = in.find("FREQ"), *b = in.find("BAND");
-    const QByteArray qrg = ownQrg ? asUtf8(*ownQrg) : qrgFromAdif(f ? &freq : nullptr, b ? &band : nullptr);
-    if (!ownQrg && (!f || trimmed(freq).isEmpty()) && b && !trimmed(band).isEmpty() && qrg.isEmpty())
+    const QByteArray freq = get(kFreq), band = get(kBand);
+    const QByteArray qrg =
+        at[kAppQrg] ? get(kAppQrg) : qrgFromAdif(at[kFreq] ? &freq : nullptr, at[kBand] ? &band : nullptr);
+    if (!at[kAppQrg] && trimmed(freq).isEmpty() && !trimmed(band).isEmpty() && qrg.isEmpty())
         out.unused.push_back("BAND");  // a band the table does not know
     setText(out, QrgMHz, qrg, widths[QrgMHz]);
     out.band = bandOf(out.values[QrgMHz]);
 
-    const QByteArray *ownMode = in.find("APP_DAZUDADU_MODE");
-    const QByteArray mode = get("MODE"), submode = get("SUBMODE");
+    const QByteArray mode = get(kMode), submode = get(kSubmode);
     setText(out, TypEmisji,
-            ownMode ? asUtf8(*ownMode)
-                    : modeFromAdif(in.find("MODE") ? &mode : nullptr, in.find("SUBMODE") ? &submode : nullptr),
+            at[kAppMode] ? get(kAppMode) : modeFromAdif(at[kMode] ? &mode : nullptr, at[kSubmode] ? &submode : nullptr),
             widths[TypEmisji]);
 
-    setText(out, CQ, get("APP_DAZUDADU_CQ"), widths[CQ]);
-    setText(out, RaportNad, get("RST_SENT"), widths[RaportNad]);
-    setText(out, RaportOdb, get("RST_RCVD"), widths[RaportOdb]);
-    setText(out, Uwagi, get("COMMENT"), widths[Uwagi]);
-    setText(out, ImieOperatora, get("NAME"), widths[ImieOperatora]);
-    setText(out, QTH, get("QTH"), widths[QTH]);
-    setText(out, Notatki, joinLines(get("NOTES")), widths[Notatki]);
-    out.values[QslOtrzymane] = flagFromAdif(in.find("QSL_RCVD"));
-    out.values[QslWyslane] = flagFromAdif(in.find("QSL_SENT"));
-
-    for (const Field &field : in.fields) {
-        bool known = false;
-        for (const char *k : kKnown)
-            if (field.name == k) known = true;
-        // The station's own call sign and locator belong to the station record, not to the QSO.
-        if (field.name == "STATION_CALLSIGN" || field.name == "OPERATOR")
-            known = upper(trimmed(field.value)) == upper(station.call) && !station.call.isEmpty();
-        else if (field.name == "MY_GRIDSQUARE")
-            known = upper(trimmed(field.value)) == upper(station.grid) && !station.grid.isEmpty();
-        if (!known) out.unused.push_back(field.name);
-    }
+    setText(out, CQ, get(kAppCq), widths[CQ]);
+    setText(out, RaportNad, get(kRstSent), widths[RaportNad]);
+    setText(out, RaportOdb, get(kRstRcvd), widths[RaportOdb]);
+    setText(out, Uwagi, get(kComment), widths[Uwagi]);
+    setText(out, ImieOperatora, get(kName), widths[ImieOperatora]);
+    setText(out, QTH, get(kQth), widths[QTH]);
+    setText(out, Notatki, joinLines(get(kNotes)), widths[Notatki]);
+    out.values[QslOtrzymane] = flagFromAdif(at[kQslRcvd]);
+    out.values[QslWyslane] = flagFromAdif(at[kQslSent]);
 }
 
 void fromLog(const LogValues &in, const Station &station, std::vector<Field> &out) {
@@ -351,37 +421,19 @@ void fromLog(const LogValues &in, const Station &station, std::vector<Field> &ou
     if (!in[CzasGMT].isEmpty()) add(out, "TIME_ON", QByteArray(in[CzasGMT]).replace(":", ""));
     if (!in[KoniecQSO].isEmpty()) add(out, "TIME_OFF", QByteArray(in[KoniecQSO]).replace(":", ""));
 
-    // The log's frequency is free text; FREQ and BAND carry what ADIF can, and our own field the
-    // text itself whenever reading FREQ and BAND back would not give it again.
-    const QByteArray &qrg = in[QrgMHz];
-    if (!qrg.isEmpty()) {
-        const int band = bandOf(qrg);
-        double mhz = 0;
-        QByteArray freq;
-        if (parseMHz(qrg, mhz) && (band < 0 || (mhz >= kBands[band].low && mhz <= kBands[band].high)))
-            freq = QByteArray(qrg).replace(',', '.');
-        add(out, "FREQ", freq);
-        if (band >= 0) add(out, "BAND", kBands[band].name);
-        const QByteArray bandText = band >= 0 ? QByteArray(kBands[band].name) : QByteArray();
-        if (qrgFromAdif(freq.isEmpty() ? nullptr : &freq, bandText.isEmpty() ? nullptr : &bandText) != qrg)
-            add(out, "APP_DAZUDADU_QRG", qrg);
+    // A log holds few distinct frequency and emission texts: their fields are worked out once.
+    thread_local QHash<QByteArray, std::vector<Field>> qrgFields, modeFields;
+    for (auto *cache : {&qrgFields, &modeFields})
+        if (cache->size() > 4096) cache->clear();
+    if (!in[QrgMHz].isEmpty()) {
+        auto it = qrgFields.constFind(in[QrgMHz]);
+        if (it == qrgFields.cend()) it = qrgFields.insert(in[QrgMHz], qrgToAdif(in[QrgMHz]));
+        out.insert(out.end(), it->begin(), it->end());
     }
-
-    const QByteArray &emission = in[TypEmisji];
-    if (!emission.isEmpty()) {
-        const QByteArray e = upper(emission);
-        QByteArray mode, submode;
-        for (const char *m : kModes)
-            if (e == m) mode = e;
-        for (const Submode &s : kSubmodes)
-            if (mode.isEmpty() && e == s.name) {
-                mode = s.mode;
-                submode = e;
-            }
-        add(out, "MODE", mode);
-        add(out, "SUBMODE", submode);
-        if (modeFromAdif(mode.isEmpty() ? nullptr : &mode, submode.isEmpty() ? nullptr : &submode) != emission)
-            add(out, "APP_DAZUDADU_MODE", emission);
+    if (!in[TypEmisji].isEmpty()) {
+        auto it = modeFields.constFind(in[TypEmisji]);
+        if (it == modeFields.cend()) it = modeFields.insert(in[TypEmisji], modeToAdif(in[TypEmisji]));
+        out.insert(out.end(), it->begin(), it->end());
     }
 
     add(out, "RST_SENT", in[RaportNad]);

@@ -1,4 +1,5 @@
 #include <QIODevice>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <cstring>
 
@@ -23,7 +24,8 @@ namespace {
 // memory to one buffer and one record however large the file is.
 class ByteStream {
 public:
-    explicit ByteStream(QIODevice &dev) : dev_(dev), buf_(kChunk, Qt::Uninitialized) {}
+    explicit ByteStream(QIODevice &dev)
+        : dev_(dev), buf_(kChunk, Qt::Uninitialized), size_(dev.isSequential() ? -1 : dev.size()) {}
 
     int peek() {
         if (pos_ == len_ && !fill()) return -1;
@@ -36,7 +38,8 @@ public:
     }
     qint64 offset() const { return base_ + pos_; }
     // Bytes left in the file, where the device knows its size; -1 otherwise.
-    qint64 remaining() const { return dev_.isSequential() ? -1 : dev_.size() - offset(); }
+    // Asked once: the size of a file costs a system call.
+    qint64 remaining() const { return size_ < 0 ? -1 : size_ - offset(); }
 
     // Exactly n bytes into `out`; false when the file ends first.
     bool read(qint64 n, QByteArray &out) {
@@ -69,6 +72,7 @@ private:
     QByteArray buf_;
     int pos_ = 0, len_ = 0;
     qint64 base_ = 0;
+    qint64 size_;
 };
 
 bool isNameChar(int c) {
@@ -154,15 +158,17 @@ private:
     Tag readTag() {
         Tag t;
         in_.get();  // '<'
-        QByteArray name;
+        char buf[256];
+        int n = 0;
         int c;
         while (isNameChar(c = in_.peek())) {
-            if (name.size() >= 256) return t;
-            name += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+            if (n == int(sizeof buf)) return t;
+            buf[n++] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
             in_.get();
         }
         if (c < 0) return Tag{Tag::Cut, {}, 0};
-        if (name.isEmpty()) return t;
+        if (n == 0) return t;
+        const QByteArray name = intern(buf, n);
         if (c == '>') {
             in_.get();
             if (name == "EOR")
@@ -196,7 +202,19 @@ private:
         return Tag{Tag::Field, name, length};
     }
 
+    // Every record repeats the same few names: they are shared rather than allocated anew. The
+    // set is bounded, so a file of endless made-up names cannot grow it.
+    QByteArray intern(const char *p, int n) {
+        const QByteArray probe = QByteArray::fromRawData(p, n);
+        const auto it = names_.constFind(probe);
+        if (it != names_.cend()) return *it;
+        QByteArray name(p, n);
+        if (names_.size() < 1024) names_.insert(name);
+        return name;
+    }
+
     ByteStream in_;
+    QSet<QByteArray> names_;
     qint64 records_ = 0;
     bool textFirst_ = false;  // the file begins with a header's free text
     bool headerDone_ = false;

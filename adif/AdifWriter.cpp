@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <cstring>
+#include <string>
 
 namespace dz::adif {
 
@@ -16,9 +16,9 @@ public:
     explicit Buffered(QIODevice &dev) : dev_(dev) { buf_.reserve(kFlushAt + 4096); }
 
 protected:
-    void append(const char *p, qsizetype n) { buf_.append(p, n); }
-    void append(const QByteArray &b) { buf_.append(b); }
-    void append(const char *p) { buf_.append(p, qsizetype(std::strlen(p))); }
+    void append(const char *p, qsizetype n) { buf_.append(p, size_t(n)); }
+    void append(const QByteArray &b) { buf_.append(b.constData(), size_t(b.size())); }
+    void append(const char *p) { buf_.append(p); }
     void appendNumber(qsizetype n) {
         char digits[24];
         int i = sizeof digits;
@@ -26,21 +26,21 @@ protected:
             digits[--i] = char('0' + n % 10);
             n /= 10;
         } while (n > 0);
-        buf_.append(digits + i, qsizetype(sizeof digits) - i);
+        buf_.append(digits + i, sizeof digits - size_t(i));
     }
     void maybeFlush() {
         if (buf_.size() >= kFlushAt) flush();
     }
     void flush() {
-        if (!buf_.isEmpty() && dev_.write(buf_) != buf_.size())
+        if (!buf_.empty() && dev_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size()))
             throw Failure(QStringLiteral("Nie można zapisać pliku: %1").arg(dev_.errorString()));
-        buf_.clear();
+        buf_.clear();  // keeps its capacity
     }
     static QByteArray version() { return QCoreApplication::applicationVersion().toUtf8(); }
 
     QIODevice &dev_;
-    QByteArray buf_;
-    static constexpr qsizetype kFlushAt = 1 << 18;
+    std::string buf_;
+    static constexpr size_t kFlushAt = 1 << 18;
 };
 
 class AdiWriter : public Buffered {

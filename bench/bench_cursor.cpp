@@ -24,6 +24,11 @@
 
 using namespace dz;
 
+namespace dz::bench {
+int adifChild(const QStringList &args);  // bench_adif.cpp
+void benchAdif(bool quick);
+}  // namespace dz::bench
+
 namespace {
 
 constexpr const char *kMiddleCall = "SO9MID";  // no made-up call sign starts with SO
@@ -365,6 +370,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == u"--memory") return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == u"--baseline") return std::printf("%lld\n", peakKb()), 0;
+    if (const int rc = dz::bench::adifChild(args); rc >= 0) return rc;
 
     // --make PATH N: only write a log of N records; --file PATH: time an existing log (for profiling).
     if (args.size() == 4 && args[1] == u"--make") return generate(args[2], args[3].toInt()), 0;
@@ -388,5 +394,6 @@ int main(int argc, char **argv) {
             std::printf("  (raw column: the same process with nothing opened)\n");
         }
     }
+    dz::bench::benchAdif(args.contains(QStringLiteral("--quick")));
     return sink == 42;
 }
