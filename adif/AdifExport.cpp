@@ -42,8 +42,9 @@ ExportSummary exportFile(const QString &dataDir, const QString &fileName, const 
     while ((!options.onlyCall || !call.isEmpty()) && (rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
         for (int c = 0; c < kColumns; ++c) {
             const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(rows.s, c));
-            // Raw bytes are copied once here; the row's memory is SQLite's until the next step.
-            values[c] = t ? QByteArray(t, sqlite3_column_bytes(rows.s, c)) : QByteArray();
+            // Borrowed, not copied: the row stays SQLite's until the next step, by which time the
+            // record is written.
+            values[c] = t ? QByteArray::fromRawData(t, sqlite3_column_bytes(rows.s, c)) : QByteArray();
         }
         fromLog(values, log.station(), fields);
         writer->write(fields);

@@ -270,6 +270,14 @@ void add(std::vector<Field> &out, const char *name, const QByteArray &value) {
     if (!value.isEmpty()) out.push_back({QByteArray::fromRawData(name, qsizetype(std::strlen(name))), value});
 }
 
+// The digits of a stored date or time, in `buf`; the result borrows it.
+QByteArray digits(const QByteArray &v, char (&buf)[16]) {
+    int n = 0;
+    for (char c : v)
+        if (c >= '0' && c <= '9' && n < 16) buf[n++] = c;
+    return QByteArray::fromRawData(buf, n);
+}
+
 QByteArray joinLines(QByteArray v) {
     return v.replace("\r\n", "\n");
 }
@@ -417,9 +425,12 @@ void toLog(const Record &in, const Station &station, const std::array<int, kColu
 void fromLog(const LogValues &in, const Station &station, std::vector<Field> &out) {
     out.clear();
     add(out, "CALL", in[ZnakStacji]);
-    if (!in[Data].isEmpty()) add(out, "QSO_DATE", QByteArray(in[Data]).replace("-", ""));
-    if (!in[CzasGMT].isEmpty()) add(out, "TIME_ON", QByteArray(in[CzasGMT]).replace(":", ""));
-    if (!in[KoniecQSO].isEmpty()) add(out, "TIME_OFF", QByteArray(in[KoniecQSO]).replace(":", ""));
+    // Dates and times lose their separators in buffers of this call, which a whole log would
+    // otherwise allocate three times a QSO.
+    thread_local char date[16], timeOn[16], timeOff[16];
+    add(out, "QSO_DATE", digits(in[Data], date));
+    add(out, "TIME_ON", digits(in[CzasGMT], timeOn));
+    add(out, "TIME_OFF", digits(in[KoniecQSO], timeOff));
 
     // A log holds few distinct frequency and emission texts: their fields are worked out once.
     thread_local QHash<QByteArray, std::vector<Field>> qrgFields, modeFields;
@@ -427,12 +438,18 @@ void fromLog(const LogValues &in, const Station &station, std::vector<Field> &ou
         if (cache->size() > 4096) cache->clear();
     if (!in[QrgMHz].isEmpty()) {
         auto it = qrgFields.constFind(in[QrgMHz]);
-        if (it == qrgFields.cend()) it = qrgFields.insert(in[QrgMHz], qrgToAdif(in[QrgMHz]));
+        if (it == qrgFields.cend()) {
+            const QByteArray own(in[QrgMHz].constData(), in[QrgMHz].size());  // `in` may be borrowed
+            it = qrgFields.insert(own, qrgToAdif(own));
+        }
         out.insert(out.end(), it->begin(), it->end());
     }
     if (!in[TypEmisji].isEmpty()) {
         auto it = modeFields.constFind(in[TypEmisji]);
-        if (it == modeFields.cend()) it = modeFields.insert(in[TypEmisji], modeToAdif(in[TypEmisji]));
+        if (it == modeFields.cend()) {
+            const QByteArray own(in[TypEmisji].constData(), in[TypEmisji].size());
+            it = modeFields.insert(own, modeToAdif(own));
+        }
         out.insert(out.end(), it->begin(), it->end());
     }
 
@@ -441,8 +458,9 @@ void fromLog(const LogValues &in, const Station &station, std::vector<Field> &ou
     add(out, "NAME", in[ImieOperatora]);
     add(out, "QTH", in[QTH]);
     add(out, "COMMENT", in[Uwagi]);
-    if (!in[QslWyslane].isEmpty()) add(out, "QSL_SENT", in[QslWyslane] == "0" ? "N" : "Y");
-    if (!in[QslOtrzymane].isEmpty()) add(out, "QSL_RCVD", in[QslOtrzymane] == "0" ? "N" : "Y");
+    static const QByteArray yes("Y"), no("N");
+    if (!in[QslWyslane].isEmpty()) add(out, "QSL_SENT", in[QslWyslane] == "0" ? no : yes);
+    if (!in[QslOtrzymane].isEmpty()) add(out, "QSL_RCVD", in[QslOtrzymane] == "0" ? no : yes);
     // ADIF's line break in multi-line fields is CR LF.
     if (!in[Notatki].isEmpty()) add(out, "NOTES", joinLines(in[Notatki]).replace("\n", "\r\n"));
     add(out, "APP_DAZUDADU_CQ", in[CQ]);

@@ -53,7 +53,8 @@ struct Mapped {
 // `widths` are the log's text widths per column (0: no limit).
 void toLog(const Record &in, const Station &station, const std::array<int, kColumns> &widths, Mapped &out);
 
-// The ADIF fields of one logged QSO; `out` is reused.
+// The ADIF fields of one logged QSO; `out` is reused. The fields may borrow the bytes of `in` and
+// of buffers of this function: write them out before the next call.
 void fromLog(const LogValues &in, const Station &station, std::vector<Field> &out);
 
 // The band of a frequency as the log keeps it ("14,074", "145" or a value of its list), -1 if none.

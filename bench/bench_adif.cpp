@@ -3,6 +3,7 @@
 // files of two sizes.
 
 #include <sqlite3.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,10 +133,22 @@ qint64 rawRead(const QString &dir) {
     return bytes;
 }
 
-double millis(const std::function<void()> &work) {
+double cpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// Wall time and the process's processor time: on a busy machine the second says more.
+struct Timing {
+    double wall, cpu;
+};
+
+Timing millis(const std::function<void()> &work) {
+    const double c0 = cpuMillis();
     const auto t0 = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), cpuMillis() - c0};
 }
 
 double median(std::vector<double> v) {
@@ -143,11 +156,18 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void report(const char *figure, int n, double ours, double raw) {
-    const double ratio = ours / raw, rate = n / (ours / 1000.0);
-    const bool ok = ratio <= 2.0 && rate >= 100000;
-    std::printf("%-34s %9d %11.1f ms %11.1f ms %8.2fx  %-8s %s  (%.0f QSOs/s)\n", figure, n, ours, raw, ratio, "<= 2x",
-                ok ? "ok" : "MISSED", rate);
+void report(const char *figure, int n, const std::vector<Timing> &ours, const std::vector<Timing> &raw) {
+    for (const bool cpu : {false, true}) {
+        std::vector<double> a, b;
+        for (const Timing &t : ours) a.push_back(cpu ? t.cpu : t.wall);
+        for (const Timing &t : raw) b.push_back(cpu ? t.cpu : t.wall);
+        const double o = median(a), r = median(b), ratio = o / r, rate = n / (o / 1000.0);
+        const bool ok = ratio <= 2.0 && rate >= 100000;
+        char name[64];
+        std::snprintf(name, sizeof name, "%s, %s", figure, cpu ? "processor time" : "wall time");
+        std::printf("%-34s %9d %11.1f ms %11.1f ms %8.2fx  %-8s %s  (%.0f QSOs/s)\n", name, n, o, r, ratio, "<= 2x",
+                    ok ? "ok" : "MISSED", rate);
+    }
     std::fflush(stdout);
 }
 
@@ -188,7 +208,7 @@ void benchAdif(bool quick) {
     writeAdi(file, qsos);
     std::printf("(an ADI file of %d QSOs, %.1f MB)\n", n, QFileInfo(file).size() / 1048576.0);
 
-    std::vector<double> ours, raw, oursOut, rawOut;
+    std::vector<Timing> ours, raw, oursOut, rawOut;
     for (int round = 0; round < 3; ++round) {
         const QString a = freshLog(tmp.path(), QStringLiteral("ours")), b = freshLog(tmp.path(), QStringLiteral("raw"));
         ours.push_back(millis([&] {
@@ -199,8 +219,8 @@ void benchAdif(bool quick) {
         oursOut.push_back(millis([&] { adif::exportFile(a, out); }));
         rawOut.push_back(millis([&] { rawRead(a); }));
     }
-    report("ADIF import, empty log", n, median(ours), median(raw));
-    report("ADIF export, whole log", n, median(oursOut), median(rawOut));
+    report("ADIF import", n, ours, raw);
+    report("ADIF export", n, oursOut, rawOut);
 
     // Memory follows the log, not the file: a file three times larger.
     const QString big = tmp.filePath(QStringLiteral("big.adi"));
