@@ -25,12 +25,13 @@ public:
         dialog_.setObjectName(QStringLiteral("AdifProgress"));
         dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(300);
+        dialog_.setMinimumDuration(0);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
     }
     std::function<bool(qint64, qint64)> callback() {
         return [this](qint64 done, qint64 total) {
+            if (done >= total) return true;  // the end needs no dialog: a short file shows none
             dialog_.setValue(total > 0 ? int(std::min<qint64>(done * 1000 / total, 1000)) : 1000);
             QCoreApplication::processEvents();
             return !dialog_.wasCanceled();
