@@ -20,6 +20,10 @@ bool isAdx(const QString &fileName) {
 
 namespace {
 
+bool isSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
 // A buffered byte source that knows its offset in the file; reading whole values through it keeps
 // memory to one buffer and one record however large the file is.
 class ByteStream {
@@ -37,6 +41,20 @@ public:
         return c;
     }
     qint64 offset() const { return base_ + pos_; }
+
+    // Skips to the next '<' or the end; true when the skipped bytes held more than blanks.
+    bool skipText() {
+        bool text = false;
+        while (pos_ < len_ || fill()) {
+            const char *from = buf_.constData() + pos_;
+            const auto *lt = static_cast<const char *>(std::memchr(from, '<', size_t(len_ - pos_)));
+            const int n = lt ? int(lt - from) : len_ - pos_;
+            for (int i = 0; i < n && !text; ++i) text = !isSpace(static_cast<unsigned char>(from[i]));
+            pos_ += n;
+            if (lt) break;
+        }
+        return text;
+    }
     // Bytes left in the file, where the device knows its size; -1 otherwise.
     // Asked once: the size of a file costs a system call.
     qint64 remaining() const { return size_ < 0 ? -1 : size_ - offset(); }
@@ -81,9 +99,6 @@ bool isNameChar(int c) {
 bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
 
 class AdiReader : public RecordReader {
 public:
@@ -104,8 +119,7 @@ public:
                 return false;
             }
             if (c != '<') {
-                in_.get();
-                if (!isSpace(c)) sawText_ = true;
+                if (in_.skipText()) sawText_ = true;
                 continue;
             }
             const qint64 tagAt = in_.offset();
