@@ -343,10 +343,6 @@ int bandOf(const QByteArray &qrg) {
     return -1;
 }
 
-QByteArray bandName(int band) {
-    return band >= 0 && band < kBandCount ? QByteArray(kBands[band].name) : QByteArray();
-}
-
 void toLog(const Record &in, const Station &station, const std::array<int, kColumns> &widths, Mapped &out) {
     out.values.fill(QByteArray());
     out.refusal.clear();
@@ -403,7 +399,11 @@ void toLog(const Record &in, const Station &station, const std::array<int, kColu
         at[kAppQrg] ? get(kAppQrg) : qrgFromAdif(at[kFreq] ? &freq : nullptr, at[kBand] ? &band : nullptr);
     if (!at[kAppQrg] && trimmed(freq).isEmpty() && !trimmed(band).isEmpty() && qrg.isEmpty())
         out.unused.push_back("BAND");  // a band the table does not know
-    setText(out, QrgMHz, qrg, widths[QrgMHz]);
+    QByteArray shown = qrg;
+    // Programs write FREQ to the hertz ("14.074000"): zeros that say nothing give way before a cut.
+    if (!at[kAppQrg] && widths[QrgMHz] > 0 && shown.contains(','))
+        while (shown.size() > widths[QrgMHz] && (shown.endsWith('0') || shown.endsWith(','))) shown.chop(1);
+    setText(out, QrgMHz, shown, widths[QrgMHz]);
     out.band = bandOf(out.values[QrgMHz]);
 
     const QByteArray mode = get(kMode), submode = get(kSubmode);

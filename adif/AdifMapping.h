@@ -59,7 +59,6 @@ void fromLog(const LogValues &in, const Station &station, std::vector<Field> &ou
 
 // The band of a frequency as the log keeps it ("14,074", "145" or a value of its list), -1 if none.
 int bandOf(const QByteArray &qrg);
-QByteArray bandName(int band);
 
 // The text of a value as UTF-8; a value that is not UTF-8 is read as windows-1250, which older
 // Polish programs wrote.

@@ -94,6 +94,8 @@ TEST(AdifMapping, EveryAdifFieldGoesToItsLogField) {
         {"<TIME_ON:4>1234", CzasGMT, "12:34:00"},
         {"<TIME_OFF:4>0805", KoniecQSO, "08:05:00"},
         {"<FREQ:6>14.074", QrgMHz, "14,074"},
+        {"<FREQ:11>1296.200000", QrgMHz, "1296,20000"},  // zeros that say nothing go: no cut
+        {"<FREQ:9>14.074000", QrgMHz, "14,074000"},
         {"<FREQ:3>7.0 <BAND:3>40m", QrgMHz, "7,0"},
         {"<BAND:3>20m", QrgMHz, "14"},
         {"<BAND:3>30M", QrgMHz, "10"},
@@ -121,6 +123,7 @@ TEST(AdifMapping, EveryAdifFieldGoesToItsLogField) {
     for (const Case &c : cases) {
         const Mapped m = mapped(c.fields);
         EXPECT_TRUE(m.refusal.isEmpty()) << c.fields.toStdString() << ": " << m.refusal.toStdString();
+        EXPECT_TRUE(m.cut.empty()) << c.fields.toStdString();
         if (c.stored)
             EXPECT_EQ(m.values[c.column], QByteArray(c.stored)) << c.fields.toStdString();
         else
