@@ -131,6 +131,7 @@ public:
                 if (textFirst_ && !headerDone_ && records_ == 0 && !sawTag_) continue;
                 throw FormatError(QStringLiteral("bajty, które nie są znacznikiem ADIF"), {records_ + 1, tagAt});
             }
+            if (t.kind == Tag::Marker) continue;
             sawTag_ = true;
             if (t.kind == Tag::Eoh) {
                 if (records_ == 0) {  // what came so far was the header
@@ -144,7 +145,7 @@ public:
                 return finish(r);
             }
             if (r.fields.empty()) r.at.offset = tagAt;
-            bytes += t.length + t.name.size();
+            bytes += t.length + t.name.size() + qint64(sizeof(Field));  // a field costs its entry too
             if (t.length > kMaxRecordBytes || bytes > kMaxRecordBytes)
                 throw FormatError(QStringLiteral("rekord jest za duży"), {records_ + 1, tagAt});
             r.fields.push_back({t.name, {}});
@@ -157,7 +158,7 @@ public:
 
 private:
     struct Tag {
-        enum Kind { Field, Eor, Eoh, Invalid, Cut } kind = Invalid;
+        enum Kind { Field, Eor, Eoh, Marker, Invalid, Cut } kind = Invalid;
         QByteArray name;
         qint64 length = 0;
     };
@@ -185,10 +186,8 @@ private:
         const QByteArray name = intern(buf, n);
         if (c == '>') {
             in_.get();
-            if (name == "EOR")
-                t.kind = Tag::Eor;
-            else if (name == "EOH")
-                t.kind = Tag::Eoh;
+            // A bare tag of another name carries nothing; LoTW ends its files with <APP_LoTW_EOF>.
+            t.kind = name == "EOR" ? Tag::Eor : name == "EOH" ? Tag::Eoh : Tag::Marker;
             return t;
         }
         if (c != ':') return t;
@@ -274,7 +273,7 @@ public:
                     field = attrs.value(QLatin1String("FIELDNAME")).toString().toUpper();
                 const QByteArray value = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toUtf8();
                 if (xml_.hasError()) break;
-                bytes += value.size() + field.size();
+                bytes += value.size() + field.size() + qint64(sizeof(Field));
                 if (bytes > kMaxRecordBytes)
                     xml_.raiseError(QStringLiteral("rekord jest za duży"));
                 else

@@ -70,6 +70,7 @@ TEST(AdifReader, ReadsTheQuirksOfRealFiles) {
         {"a value may hold angle brackets", "<COMMENT:5><b>x<<CALL:3>K1A<EOR>", "COMMENT=<b>x<,CALL=K1A"},
         {"empty values and empty records", "<EOR><CALL:0><EOR><EOR>", "CALL="},
         {"a byte order mark before the header", "\xEF\xBB\xBFhdr<EOH><CALL:3>K1A<EOR>", "CALL=K1A"},
+        {"LoTW's bare end marker", "<CALL:3>K1A<EOR>\n<APP_LoTW_EOF>\n", "CALL=K1A"},
         {"an empty file", "", ""},
         {"a header and nothing else", "ADIF export\r\n<EOH>\r\n", ""},
     };
@@ -102,6 +103,7 @@ TEST(AdifReader, ADamagedFileIsRefusedWithTheFaultsPosition) {
         {"bytes that are no ADIF", "<CALL:3>K1A<EOR><CALL:3>K2B<this is no tag><EOR>", 2, 27},
         {"a length that is no number", "<CALL:x>K1A<EOR>", 1, 0},
         {"no tags at all", "just some text\n", 1, 0},
+        {"a web page", "<html><body>No log here</body></html>", 1, 0},
         {"an absurd length", "<CALL:999999999999>K", 1, 0},
     };
     for (const Damage &c : cases) {
