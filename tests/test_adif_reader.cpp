@@ -114,6 +114,12 @@ TEST(AdifReader, ADamagedFileIsRefusedWithTheFaultsPosition) {
     }
 }
 
+TEST(AdifReader, ARecordCannotGrowWithoutBound) {
+    const Read r = readAll(QByteArray("<A:0>").repeated(400000) + "<EOR>");
+    EXPECT_TRUE(r.records.empty());
+    EXPECT_EQ(r.error, QStringLiteral("rekord jest za duży"));
+}
+
 TEST(AdifReader, ReadsAdxWithApplicationAndUserFields) {
     const Read r = readAll(
         "<?xml version=\"1.0\"?><ADX><HEADER><PROGRAMID>X</PROGRAMID></HEADER><RECORDS>"
