@@ -192,23 +192,30 @@ int bandByName(const QByteArray &name) {
     return -1;
 }
 
+int twoDigits(const char *p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// Dates and times are read digit by digit: a long log has three of them in every QSO.
 QByteArray dateFromAdif(const QByteArray &v, bool &ok) {
     ok = v.size() == 8 && isDigits(v);
-    if (ok) {
-        const QDate d(v.left(4).toInt(), v.mid(4, 2).toInt(), v.mid(6, 2).toInt());
-        ok = d.isValid();
-    }
-    return ok ? v.left(4) + '-' + v.mid(4, 2) + '-' + v.mid(6, 2) : QByteArray();
+    if (!ok) return {};
+    const char *p = v.constData();
+    ok = QDate(twoDigits(p) * 100 + twoDigits(p + 2), twoDigits(p + 4), twoDigits(p + 6)).isValid();
+    if (!ok) return {};
+    const char out[10] = {p[0], p[1], p[2], p[3], '-', p[4], p[5], '-', p[6], p[7]};
+    return QByteArray(out, 10);
 }
 
 QByteArray timeFromAdif(const QByteArray &v, bool &ok) {
     ok = (v.size() == 4 || v.size() == 6) && isDigits(v);
-    QByteArray t;
-    if (ok) {
-        t = v.left(2) + ':' + v.mid(2, 2) + ':' + (v.size() == 6 ? v.mid(4, 2) : QByteArray("00"));
-        ok = v.left(2).toInt() < 24 && v.mid(2, 2).toInt() < 60 && (v.size() == 4 || v.mid(4, 2).toInt() < 60);
-    }
-    return ok ? t : QByteArray();
+    if (!ok) return {};
+    const char *p = v.constData();
+    const bool seconds = v.size() == 6;
+    ok = twoDigits(p) < 24 && twoDigits(p + 2) < 60 && (!seconds || twoDigits(p + 4) < 60);
+    if (!ok) return {};
+    const char out[8] = {p[0], p[1], ':', p[2], p[3], ':', seconds ? p[4] : '0', seconds ? p[5] : '0'};
+    return QByteArray(out, 8);
 }
 
 QByteArray modeFromAdif(const QByteArray *mode, const QByteArray *submode) {

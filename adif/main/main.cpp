@@ -67,6 +67,7 @@ int main(int argc, char **argv) {
         if (args[0] == u"import") {
             dz::adif::ImportOptions options;
             options.progress = progressLine("import");
+            // options.beforeImport is where a step before the log is touched belongs; none yet.
             const auto summary = dz::adif::importFile(dir, file, options);
             print(stdout, dz::adif::describe(summary, 100000));
             return summary.cancelled ? 1 : 0;
