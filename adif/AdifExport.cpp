@@ -1,9 +1,9 @@
 #include "adif/AdifExport.h"
 
-#include <QSaveFile>
-
 #include "adif/AdifWriter.h"
 #include "adif/LogFile.h"
+
+#include <QSaveFile>
 
 namespace dz::adif {
 

@@ -1,11 +1,12 @@
 #include "adif/AdifImport.h"
 
-#include <QFile>
-#include <QHash>
-#include <vector>
-
 #include "adif/AdifMapping.h"
 #include "adif/LogFile.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <vector>
 
 namespace dz::adif {
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "adif/AdifRecord.h"
+
 #include <QString>
+
 #include <functional>
 #include <map>
-
-#include "adif/AdifRecord.h"
 
 namespace dz::adif {
 

@@ -1,13 +1,14 @@
 #include "adif/AdifMapping.h"
 
+#include "data/Codepage.h"
+#include "data/TextCut.h"
+
 #include <QDate>
 #include <QHash>
 #include <QStringDecoder>
+
 #include <cstdlib>
 #include <cstring>
-
-#include "data/Codepage.h"
-#include "data/TextCut.h"
 
 namespace dz::adif {
 

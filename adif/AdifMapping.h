@@ -1,11 +1,12 @@
 #pragma once
 
+#include "adif/AdifRecord.h"
+
 #include <QByteArray>
 #include <QString>
+
 #include <array>
 #include <vector>
-
-#include "adif/AdifRecord.h"
 
 namespace dz::adif {
 

@@ -1,9 +1,10 @@
+#include "adif/AdifRecord.h"
+
 #include <QIODevice>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <cstring>
 
-#include "adif/AdifRecord.h"
+#include <cstring>
 
 namespace dz::adif {
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+
 #include <string>
 
 namespace dz::adif {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
-
 #include "adif/AdifRecord.h"
+
+#include <QDateTime>
 
 class QIODevice;
 

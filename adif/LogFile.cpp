@@ -1,12 +1,12 @@
 #include "adif/LogFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "data/EngineError.h"
 #include "data/SqliteBackend.h"
 #include "data/TableDefs.h"
 #include "data/TablePath.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace dz::adif {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sqlite3.h>
+#include "adif/AdifMapping.h"
 
 #include <QString>
 
-#include "adif/AdifMapping.h"
+#include <sqlite3.h>
 
 namespace dz::adif {
 

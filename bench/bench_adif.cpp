@@ -2,22 +2,6 @@
 // the same rows in one transaction on the same kind of file, and the import's peak memory on
 // files of two sizes.
 
-#include <sqlite3.h>
-#include <time.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <random>
-#include <vector>
-
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
 #include "adif/AdifMapping.h"
@@ -25,6 +9,24 @@
 #include "data/TableDefs.h"
 #include "data/TablePath.h"
 #include "tools/Setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <time.h>
 
 namespace dz::bench {
 

@@ -1,15 +1,16 @@
 // The log's ADIF exchange from the main window's menu.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QProgressDialog>
+#include "log/Unit3.h"
 
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
 #include "controls/Messages.h"
 #include "data/Cursor.h"
-#include "log/Unit3.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Reading ADIF files: the quirks of real files, damaged files, and no input that breaks the reader.
-#include <gtest/gtest.h>
+#include "adif/AdifRecord.h"
 
 #include <QBuffer>
-#include <random>
 
-#include "adif/AdifRecord.h"
+#include <gtest/gtest.h>
+
+#include <random>
 
 using namespace dz::adif;
 

@@ -1,4 +1,8 @@
 // The ADIF import and export as the operator reaches them from the main log window's menu.
+#include "controls/DBGrid.h"
+#include "data/Cursor.h"
+#include "LogWindowFixture.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -8,10 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include "LogWindowFixture.h"
-#include "controls/DBGrid.h"
-#include "data/Cursor.h"
 
 using namespace dz;
 using namespace dz::test;

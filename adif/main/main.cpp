@@ -1,15 +1,16 @@
 // dazudadu-adif: the log's ADIF exchange for scripts and migrations. It opens no window, so it
 // runs where there is no display.
-#include <unistd.h>
+#include "adif/AdifExport.h"
+#include "adif/AdifImport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 
-#include "adif/AdifExport.h"
-#include "adif/AdifImport.h"
+#include <unistd.h>
 
 namespace {
 
