@@ -42,6 +42,12 @@ public:
         return c;
     }
     qint64 offset() const { return base_ + pos_; }
+    // The bytes buffered past the current one, for a look ahead that needs no copy.
+    const char *window(int &avail) const {
+        avail = len_ - pos_;
+        return buf_.constData() + pos_;
+    }
+    void skip(int n) { pos_ += n; }  // n no more than window() gave
 
     // Skips to the next '<' or the end; true when the skipped bytes held more than blanks.
     bool skipText() {
@@ -171,9 +177,37 @@ private:
 
     // Reads one tag after its '<'. An invalid tag stops before the byte that made it so, so that
     // a '<' there can begin the next tag.
+    // The usual tag, whole in the buffer and well formed, read in one sweep; anything else is
+    // left to readTag(), which knows where an odd one stops.
+    bool quickTag(Tag &t) {
+        int avail;
+        const char *p = in_.window(avail);
+        const char *end = static_cast<const char *>(std::memchr(p, '>', size_t(std::min(avail, 64))));
+        if (!end) return false;
+        char buf[64];
+        int n = 0;
+        const char *q = p;
+        for (; q < end && isNameChar(static_cast<unsigned char>(*q)); ++q)
+            buf[n++] = char(*q >= 'a' && *q <= 'z' ? *q - 32 : *q);
+        if (n == 0 || q == end || *q != ':') return false;
+        qint64 length = 0;
+        int digits = 0;
+        for (++q; q < end && isDigit(static_cast<unsigned char>(*q)); ++q, ++digits) length = length * 10 + (*q - '0');
+        if (digits == 0 || digits > 12) return false;
+        if (q < end) {
+            if (*q != ':') return false;
+            for (++q; q < end; ++q)
+                if (!isNameChar(static_cast<unsigned char>(*q))) return false;
+        }
+        in_.skip(int(end - p) + 1);
+        t = Tag{Tag::Field, intern(buf, n), length};
+        return true;
+    }
+
     Tag readTag() {
         Tag t;
         in_.get();  // '<'
+        if (quickTag(t)) return t;
         char buf[256];
         int n = 0;
         int c;
