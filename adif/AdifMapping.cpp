@@ -274,8 +274,9 @@ void setText(Mapped &out, int column, const QByteArray &value, int width) {
     out.values[column] = value;
 }
 
-void add(std::vector<Field> &out, const char *name, const QByteArray &value) {
-    if (!value.isEmpty()) out.push_back({QByteArray::fromRawData(name, qsizetype(std::strlen(name))), value});
+template <size_t N>
+void add(std::vector<Field> &out, const char (&name)[N], const QByteArray &value) {
+    if (!value.isEmpty()) out.push_back({QByteArray::fromRawData(name, N - 1), value});
 }
 
 // The digits of a stored date or time, in `buf`; the result borrows it.

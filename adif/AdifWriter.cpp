@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
-#include <string>
+#include <cstring>
+#include <memory>
 
 namespace dz::adif {
 
@@ -14,34 +15,40 @@ constexpr char kProgramId[] = "Dazudadu";
 
 class Buffered : public RecordWriter {
 public:
-    explicit Buffered(QIODevice &dev) : dev_(dev) { buf_.reserve(kFlushAt + 4096); }
+    explicit Buffered(QIODevice &dev) : dev_(dev), buf_(new char[kSize]) {}
 
 protected:
-    void append(const char *p, qsizetype n) { buf_.append(p, size_t(n)); }
-    void append(const QByteArray &b) { buf_.append(b.constData(), size_t(b.size())); }
-    void append(const char *p) { buf_.append(p); }
-    void appendNumber(qsizetype n) {
-        char digits[24];
-        int i = sizeof digits;
-        do {
-            digits[--i] = char('0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        buf_.append(digits + i, sizeof digits - size_t(i));
+    // Pieces go into one buffer by hand: a log is millions of small pieces, and a string's append
+    // checks and grows for each of them.
+    void append(const char *p, qsizetype n) {
+        if (used_ + size_t(n) > kSize) {
+            flush();
+            if (size_t(n) > kSize) return put(p, n);  // a value larger than the buffer goes as it is
+        }
+        std::memcpy(buf_.get() + used_, p, size_t(n));
+        used_ += size_t(n);
     }
+    void append(const QByteArray &b) { append(b.constData(), b.size()); }
+    void append(const char *p) { append(p, qsizetype(std::strlen(p))); }
     void maybeFlush() {
-        if (buf_.size() >= kFlushAt) flush();
+        if (used_ >= kFlushAt) flush();
     }
     void flush() {
-        if (!buf_.empty() && dev_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size()))
-            throw Failure(QStringLiteral("Nie można zapisać pliku: %1").arg(dev_.errorString()));
-        buf_.clear();  // keeps its capacity
+        put(buf_.get(), qsizetype(used_));
+        used_ = 0;
     }
     static QByteArray version() { return QCoreApplication::applicationVersion().toUtf8(); }
 
     QIODevice &dev_;
-    std::string buf_;
-    static constexpr size_t kFlushAt = 1 << 18;
+
+private:
+    void put(const char *p, qsizetype n) {
+        if (n > 0 && dev_.write(p, n) != n)
+            throw Failure(QStringLiteral("Nie można zapisać pliku: %1").arg(dev_.errorString()));
+    }
+    static constexpr size_t kFlushAt = 1 << 18, kSize = kFlushAt + (1 << 16);
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
 };
 
 class AdiWriter : public Buffered {
@@ -67,11 +74,25 @@ public:
 
 private:
     void field(const QByteArray &name, const QByteArray &value) {
-        append("<", 1);
-        append(name);
-        append(":", 1);
-        appendNumber(value.size());  // ADI counts bytes
-        append(">", 1);
+        // "<NAME:length>" is made on the stack and goes into the buffer in one piece.
+        char tag[96];
+        qsizetype n = 0;
+        if (name.size() > qsizetype(sizeof tag) - 24) {
+            append("<", 1);
+            append(name);
+        } else {
+            tag[n++] = '<';
+            std::memcpy(tag + n, name.constData(), size_t(name.size()));
+            n += name.size();
+        }
+        tag[n++] = ':';
+        char digits[24];
+        int i = sizeof digits;
+        for (qsizetype v = value.size(); i == int(sizeof digits) || v > 0; v /= 10) digits[--i] = char('0' + v % 10);
+        std::memcpy(tag + n, digits + i, sizeof digits - size_t(i));
+        n += qsizetype(sizeof digits) - i;
+        tag[n++] = '>';
+        append(tag, n);  // ADI counts bytes
         append(value);
         append(" ", 1);
     }
