@@ -38,7 +38,11 @@ public:
             return !dialog_.wasCanceled();
         };
     }
-    QProgressDialog &dialog() { return dialog_; }
+    // Stops the dialog's own timer too, which would otherwise show it later over the summary.
+    void finish() {
+        dialog_.reset();
+        dialog_.hide();
+    }
 
 private:
     QProgressDialog dialog_;
@@ -70,7 +74,7 @@ void TForm3::ImportADIF1Click() {
     options.beforeImport = beforeImport;
     options.progress = progress.callback();
     const dz::adif::ImportSummary summary = dz::adif::importFile(QDir::currentPath(), file, options);
-    progress.dialog().close();
+    progress.finish();
     Table1->refresh();  // the new QSOs were written past this window's cursor
     dz::messages().ask(this, dz::adif::describe(summary, 20), kImportTitle, QMessageBox::Information, QMessageBox::Ok,
                        QMessageBox::Ok);
@@ -87,7 +91,7 @@ void TForm3::EksportADIF1Click() {
                       QStringLiteral("Zapisywanie QSO do pliku %1…").arg(QFileInfo(file).fileName()));
     options.progress = progress.callback();
     const dz::adif::ExportSummary summary = dz::adif::exportFile(QDir::currentPath(), file, options);
-    progress.dialog().close();
+    progress.finish();
     QString text = summary.cancelled ? QStringLiteral("Eksport przerwany: plik nie został zapisany.")
                                      : QStringLiteral("Zapisano QSO: %1\ndo pliku %2").arg(summary.written).arg(file);
     if (!summary.cancelled && options.onlyCall)

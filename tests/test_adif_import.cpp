@@ -1,9 +1,10 @@
 // The ADIF exchange with the log: the mapping, import (duplicates, refusals, cuts, cancel,
 // failures) and export, and the round trip through ADI and ADX.
+#include "TempTables.h"
+
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
 #include "adif/AdifMapping.h"
-#include "TempTables.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,7 +4,6 @@
 #include <QBuffer>
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 using namespace dz::adif;

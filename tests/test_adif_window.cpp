@@ -1,7 +1,8 @@
 // The ADIF import and export as the operator reaches them from the main log window's menu.
+#include "LogWindowFixture.h"
+
 #include "controls/DBGrid.h"
 #include "data/Cursor.h"
-#include "LogWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -88,6 +89,24 @@ TEST_F(AdifMenu, AnImportShowsTheNewQsosAndItsSummary) {
     EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("Import ADIF|")));
     EXPECT_TRUE(boxes.asked[0].contains(QStringLiteral("Dodano QSO: 3")));
     EXPECT_TRUE(boxes.errors.isEmpty());
+}
+
+// A summary box runs an event loop: nothing of the progress dialog may show up over it.
+TEST_F(AdifMenu, TheSummaryBoxOfAShortImportStandsAlone) {
+    struct WaitingBox : ScriptedMessages {
+        bool progressSeen = false;
+        QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &, QMessageBox::Icon,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton b) override {
+            QTest::qWait(100);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                progressSeen = progressSeen || (qobject_cast<QProgressDialog *>(w) && w->isVisible());
+            return b;
+        }
+    } box;
+    write("short.adi", qsos(2));
+    chosen = file("short.adi");
+    pick(Qt::Key_I);
+    EXPECT_FALSE(box.progressSeen);
 }
 
 TEST_F(AdifMenu, ADamagedFileOrARefusedBackupShowTheErrorAndChangeNothing) {
