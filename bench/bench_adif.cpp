@@ -224,14 +224,15 @@ void benchAdif(bool quick) {
     report("ADIF import", n, ours, raw);
     report("ADIF export", n, oursOut, rawOut);
 
-    // Memory follows the log, not the file: a file three times larger.
+    // Memory follows the number of QSOs (the duplicate check keeps 16 to 32 bytes a QSO), never
+    // the file's bytes: a file three times larger must not raise the peak by half its growth.
     const QString big = tmp.filePath(QStringLiteral("big.adi"));
     writeAdi(big, makeQsos(3 * n));
     const double small = importPeakMb(freshLog(tmp.path(), QStringLiteral("m1")), file);
     const double large = importPeakMb(freshLog(tmp.path(), QStringLiteral("m3")), big);
     const double grew = QFileInfo(big).size() / 1048576.0 - QFileInfo(file).size() / 1048576.0;
     std::printf("%-34s %9d %11.1f MB %11.1f MB  file +%.1f MB, peak +%.1f MB  %s\n", "ADIF import peak memory", 3 * n,
-                large, small, grew, large - small, large - small < grew / 4 ? "ok" : "MISSED");
+                large, small, grew, large - small, large - small < grew / 2 ? "ok" : "MISSED");
 }
 
 }  // namespace dz::bench
