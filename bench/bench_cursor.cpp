@@ -31,6 +31,10 @@ using namespace dz;
 
 void benchBackup(const QString &log, int records);  // bench_backup.cpp
 int backupMemoryChild(const QString &mode, const QString &workDir);
+namespace dz::bench {
+int adifChild(const QStringList &args);  // bench_adif.cpp
+void benchAdif(bool quick);
+}  // namespace dz::bench
 
 namespace {
 
@@ -443,6 +447,7 @@ int main(int argc, char **argv) {
     if (args.size() == 3 && args[1] == u"--memory") return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == u"--baseline") return std::printf("%lld\n", peakKb()), 0;
     if (args.size() == 4 && args[1] == u"--backup-memory") return backupMemoryChild(args[2], args[3]);
+    if (const int rc = dz::bench::adifChild(args); rc >= 0) return rc;
 
     // --make PATH N: only write a log of N records; --file PATH: time an existing log (for profiling).
     if (args.size() == 4 && args[1] == u"--make") return generate(args[2], args[3].toInt()), 0;
@@ -469,5 +474,6 @@ int main(int argc, char **argv) {
         }
     }
     benchCallbook(dir.path(), args.contains(QStringLiteral("--quick")));
+    dz::bench::benchAdif(args.contains(QStringLiteral("--quick")));
     return sink == 42;
 }

@@ -110,6 +110,8 @@ void TForm3::connectHandlers() {
     connect(SpeedButton4, &QPushButton::clicked, this, handler(this, &TForm3::SpeedButton4Click));
     connect(ToolButton3, &QToolButton::clicked, this, handler(this, &TForm3::ToolButton3Click));
     connect(Drukujdazudadu1, &QAction::triggered, this, handler(this, &TForm3::Drukujdazudadu1Click));
+    connect(ImportADIF1, &QAction::triggered, this, handler(this, &TForm3::ImportADIF1Click));
+    connect(EksportADIF1, &QAction::triggered, this, handler(this, &TForm3::EksportADIF1Click));
     connect(ToolButton5, &QToolButton::clicked, this, handler(this, &TForm3::ToolButton5Click));
     connect(SpeedButton5, &QPushButton::clicked, this, handler(this, &TForm3::SpeedButton5Click));
     connect(Podgld1, &QAction::triggered, this, handler(this, &TForm3::Podgld1Click));

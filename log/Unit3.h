@@ -47,6 +47,11 @@ public:
     // Where the clock reads the time; tests give a fixed one.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // Runs before an ADIF import touches the log and may refuse it, saying why; unset, nothing runs.
+    std::function<bool(QString *error)> beforeImport;
+    // Asks for the ADIF file to read (false) or write (true); unset, the file dialogs ask.
+    std::function<QString(bool forSaving)> chooseAdifFile;
+
     // The station's call sign in the tool bar follows the station data window's record.
     void linkStation(dz::DataSource *station);
 
@@ -85,6 +90,8 @@ public:
     void Oprogramie1Click();
     void Omnie1Click();
     void Pomoc1Click();
+    void ImportADIF1Click();
+    void EksportADIF1Click();
     void Label16MouseMove();
     void Panel1MouseMove();
     void Label17MouseMove();
@@ -136,6 +143,7 @@ public:
     QToolButton *SpeedButton7;  // the callbook's entry for the call sign
 
     QAction *Zapisz1, *Twojedane1, *Kasowaniewpisu1, *Drukujdazudadu1, *Zamknijdazudadu1;
+    QAction *ImportADIF1, *EksportADIF1;
     QAction *Podgld1, *Karta11, *Karta21, *Karta31, *Oprogramie1, *Omnie1, *Pomoc1;
     QAction *Kopiazapasowa1, *Przywrzkopii1;
 
@@ -163,6 +171,7 @@ private:
     void closeWithQuestion();
     void findCall(bool colour);
     void openCards(int page);
+    QString adifFileName(bool forSaving);
 
     QDate shownDay_;         // the day the date text shows
     bool firstShow_ = true;

@@ -301,6 +301,8 @@ void TForm3::buildMenu() {
     Twojedane1 = item(log, "Twojedane1", QStringLiteral("&Twoje dane"), "station");
     Kasowaniewpisu1 = item(log, "Kasowaniewpisu1", QStringLiteral("&Kasowanie rekordu"), "delete");
     Drukujdazudadu1 = item(log, "Drukujdazudadu1", QStringLiteral("&Drukuj dazudadu"), "print");
+    ImportADIF1 = item(log, "ImportADIF1", QStringLiteral("&Import ADIF..."), "import");
+    EksportADIF1 = item(log, "EksportADIF1", QStringLiteral("&Eksport ADIF..."), "export");
     Zamknijdazudadu1 = item(log, "Zamknijdazudadu1", QStringLiteral("Z&amknij dazudadu"), "close");
     QMenu *cards = bar->addMenu(QStringLiteral("&Karty QSL"));
     Podgld1 = item(cards, "Podgld1", QStringLiteral("Edytor kart QSL"), "qslcard");
