@@ -234,7 +234,11 @@ TEST_F(CallbookWindow, InfoPanelTogglesAndEveryWayHidesIt) {
         {"a search that finds the record shown",
          [] { search(Form1Call->Table1->text(QStringLiteral("ZNAK")).toUpper(), Button); }},
         {"typing into the address", [] { QTest::keyClicks(Form1Call->DBEdit2, QStringLiteral("x")); }},
-        {"typing into the call sign", [] { QTest::keyClick(Form1Call->DBEdit1, Qt::Key_Backspace); }},
+        {"typing into the call sign",
+         [] {
+             QTest::keyClick(Form1Call->DBEdit1, Qt::Key_End);  // a loaded value shows from its start
+             QTest::keyClick(Form1Call->DBEdit1, Qt::Key_Backspace);
+         }},
     };
     for (const Way &w : ways) {
         if (info->isHidden()) clickOn(Form1Call->SpeedButton2);

@@ -25,6 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{u"ABCDEFGHIJKLM\U0001F4FB", 15, u"ABCDEFGHIJKLM\U0001F4FB"},
                       // e followed by a combining acute accent stays together
                       CutCase{u"Jose\u0301", 4, u"Jos"}, CutCase{u"Jose\u0301", 5, u"Jose\u0301"},
-                      CutCase{u"\U0001F4FB", 1, u""}));
+                      CutCase{u"\U0001F4FB", 1, u""}),
+    [](const ::testing::TestParamInfo<CutCase> &info) { return std::to_string(info.index); });
 
 }  // namespace
