@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <memory>
 
 #include "backup/Backup.h"
@@ -13,6 +12,7 @@
 #include "backup/RestoreDlg.h"
 #include "controls/Guard.h"
 #include "controls/Messages.h"
+#include "controls/Window.h"
 #include "data/Cursor.h"
 #include "data/FieldConvert.h"
 #include "log/Unit3.h"
@@ -22,17 +22,23 @@
 void TForm3::buildBackupMenu() {
     // Into the menu "&Dazudadu", before its closing item.
     QMenu *log = menuBar()->actions().constFirst()->menu();
-    const auto item = [&](const char *name, const QString &text, QStyle::StandardPixmap icon) {
-        auto *a = new QAction(style()->standardIcon(icon), text, this);
+    const auto item = [&](const char *name, const QString &text, const char *icon) {
+        auto *a = new QAction(dz::icon(icon), text, this);
         a->setObjectName(QString::fromLatin1(name));
         log->insertAction(Zamknijdazudadu1, a);
         return a;
     };
-    Kopiazapasowa1 = item("Kopiazapasowa1", QStringLiteral("&Kopia zapasowa"), QStyle::SP_DriveHDIcon);
-    Przywrzkopii1 = item("Przywrzkopii1", QStringLiteral("&Przywróć z kopii..."), QStyle::SP_BrowserReload);
+    Kopiazapasowa1 = item("Kopiazapasowa1", QStringLiteral("&Kopia zapasowa"), "backup");
+    Przywrzkopii1 = item("Przywrzkopii1", QStringLiteral("&Przywróć z kopii..."), "restore");
     log->insertSeparator(Zamknijdazudadu1);
     connect(Kopiazapasowa1, &QAction::triggered, this, dz::handler(this, &TForm3::Kopiazapasowa1Click));
     connect(Przywrzkopii1, &QAction::triggered, this, dz::handler(this, &TForm3::Przywrzkopii1Click));
+    // An import first copies the log, so that it can be undone; without a copy it does not start.
+    beforeImport = [this](QString *error) {
+        const QString why = dz::backup::backUpAndWait(QDir::currentPath(), this);
+        if (!why.isEmpty()) *error = dz::backup::failedText(why);
+        return why.isEmpty();
+    };
 }
 
 void TForm3::Kopiazapasowa1Click() {

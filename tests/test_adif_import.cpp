@@ -5,6 +5,7 @@
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
 #include "adif/AdifMapping.h"
+#include "backup/Backup.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -389,6 +390,11 @@ TEST(AdifTool, ImportsAndExportsWithoutADisplayAndFailsWithExitCodeOne) {
     EXPECT_EQ(run({QStringLiteral("import"), empty.dir.path(), file}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Dodano QSO: %1").arg(logContents(demo).size()))) << out.toStdString();
     EXPECT_EQ(logContents(empty), logContents(demo));
+    // The log as it was before the import is kept as a copy.
+    const auto copies = dz::backup::list(empty.dir.path());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dz::backup::countQsos(copies.front().log), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Kopia zapasowa: "))) << out.toStdString();
 
     write(demo.path(QStringLiteral("bad.adi")), "<CALL:3>K1A<EOR><CALL:30>K2");
     EXPECT_EQ(run({QStringLiteral("import"), empty.dir.path(), demo.path(QStringLiteral("bad.adi"))}, &out), 1);

@@ -1,6 +1,7 @@
 // The ADIF import and export as the operator reaches them from the main log window's menu.
 #include "LogWindowFixture.h"
 
+#include "backup/Backup.h"
 #include "controls/DBGrid.h"
 #include "data/Cursor.h"
 
@@ -22,7 +23,10 @@ namespace {
 struct AdifMenu : ProgramFixture {
     QString asked;  // which file the window asked for: "open" or "save"
     QString chosen;
+    std::function<bool(QString *)> backupFirst;  // the window's own step before an import
     AdifMenu() {
+        // The copy before an import is tested on its own; the other tests look at the import alone.
+        backupFirst = std::exchange(Form3->beforeImport, nullptr);
         Form3->chooseAdifFile = [this](bool forSaving) {
             asked = forSaving ? QStringLiteral("save") : QStringLiteral("open");
             return chosen;
@@ -92,6 +96,19 @@ TEST_F(AdifMenu, AnImportShowsTheNewQsosAndItsSummary) {
 }
 
 // A summary box runs an event loop: nothing of the progress dialog may show up over it.
+TEST_F(AdifMenu, AnImportCopiesTheLogFirst) {
+    ASSERT_TRUE(backupFirst);
+    Form3->beforeImport = backupFirst;
+    const qint64 before = Form3->Table1->recordCount();
+    write("new.adi", qsos(2));
+    chosen = file("new.adi");
+    pick(Qt::Key_I);
+    EXPECT_EQ(Form3->Table1->recordCount(), before + 2);
+    const auto copies = backup::list(tables.dir.path());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(backup::countQsos(copies.front().log), before);
+}
+
 TEST_F(AdifMenu, TheSummaryBoxOfAShortImportStandsAlone) {
     struct WaitingBox : ScriptedMessages {
         bool progressSeen = false;

@@ -149,6 +149,7 @@ TEST_F(Backups, ACopyInSmallStepsIsWholeUnderAStreamOfWrites) {
                 ++writes;
         sqlite3_close(db);
     });
+    while (writes == 0) std::this_thread::yield();  // the stream of writes is under way
     QString error;
     const bool ok = backup::copyDatabase(log, copy, &error, 1);
     done = true;

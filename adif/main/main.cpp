@@ -2,6 +2,8 @@
 // runs where there is no display.
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
+#include "backup/Backup.h"
+#include "backup/BackupRunner.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,7 +70,14 @@ int main(int argc, char **argv) {
         if (args[0] == u"import") {
             dz::adif::ImportOptions options;
             options.progress = progressLine("import");
-            // options.beforeImport is where a step before the log is touched belongs; none yet.
+            // A copy of the log first, so that an import can be undone; without one it does not start.
+            options.beforeImport = [&dir](QString *error) {
+                QString why;
+                const QString copy = dz::backup::makeBackup(dir, &why);
+                if (copy.isEmpty()) *error = dz::backup::failedText(why);
+                else print(stdout, QStringLiteral("Kopia zapasowa: %1").arg(copy));
+                return !copy.isEmpty();
+            };
             const auto summary = dz::adif::importFile(dir, file, options);
             print(stdout, dz::adif::describe(summary, 100000));
             return summary.cancelled ? 1 : 0;
