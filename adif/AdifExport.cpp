@@ -2,12 +2,17 @@
 
 #include "adif/AdifWriter.h"
 #include "adif/LogFile.h"
+#include "platform/Timing.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace dz::adif {
 
 ExportSummary exportFile(const QString &dataDir, const QString &fileName, const ExportOptions &options) {
+    timing::Stopwatch watch;
     LogFile log(dataDir, false);
     const QByteArray filter = options.onlyCall ? QByteArray(" WHERE \"Znak_stacji\" = ?1") : QByteArray();
     // A read transaction gives one consistent picture of the log from the count to the last row.
@@ -58,6 +63,13 @@ ExportSummary exportFile(const QString &dataDir, const QString &fileName, const 
     if (!file.commit())
         throw Failure(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
     if (options.progress) options.progress(sum.written, total);
+    if (watch.running()) {
+        const double seconds = std::max(double(watch.nsecs()) / 1e9, 1e-9);
+        watch.report("export", QStringLiteral("file=%1 written=%2 qsos_per_s=%3")
+                                   .arg(QFileInfo(fileName).fileName())
+                                   .arg(sum.written)
+                                   .arg(qRound64(double(sum.written) / seconds)));
+    }
     return sum;
 }
 

@@ -2,10 +2,13 @@
 
 #include "adif/AdifMapping.h"
 #include "adif/LogFile.h"
+#include "platform/Timing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace dz::adif {
@@ -136,6 +139,7 @@ ImportSummary importFile(const QString &dataDir, const QString &fileName, const 
                                           : error);
     }
 
+    timing::Stopwatch watch;  // the import itself, after the step before it
     ImportSummary sum;
     Transaction transaction(log);
     Worked worked;
@@ -196,6 +200,16 @@ ImportSummary importFile(const QString &dataDir, const QString &fileName, const 
     }
     if (options.progress) options.progress(total, total);
     transaction.commit();
+    if (watch.running()) {
+        const double seconds = std::max(double(watch.nsecs()) / 1e9, 1e-9);
+        watch.report("import", QStringLiteral("file=%1 records=%2 added=%3 skipped=%4 refused=%5 qsos_per_s=%6")
+                                   .arg(QFileInfo(fileName).fileName())
+                                   .arg(sum.records)
+                                   .arg(sum.added)
+                                   .arg(sum.duplicates)
+                                   .arg(sum.refused)
+                                   .arg(qRound64(double(sum.records) / seconds)));
+    }
     return sum;
 }
 

@@ -6,6 +6,7 @@
 #include "data/SqliteBackend.h"
 #include "data/TableDefs.h"
 #include "data/TablePath.h"
+#include "platform/Timing.h"
 
 #include <QFileInfo>
 
@@ -226,8 +227,10 @@ void Cursor::post() {
 }
 
 void Cursor::write() {
+    timing::Stopwatch watch;
+    const bool inserting = state_ == State::Insert;
     RecordKey key = current_.key;
-    if (state_ == State::Insert) key = backend_->insert(current_.values);
+    if (inserting) key = backend_->insert(current_.values);
     else backend_->updateChanged(before_, current_.values);
 
     const qint64 oldPos = state_ == State::Insert ? insertPos_ : pos_;
@@ -239,6 +242,7 @@ void Cursor::write() {
     emit stateChanged();
     emit dataChanged();
     emit recordChanged();
+    watch.report("post", QStringLiteral("table=%1 %2").arg(fileName(), inserting ? u"insert" : u"edit"));
 }
 
 void Cursor::cancel() {
@@ -290,16 +294,25 @@ void Cursor::refresh() {
     emit recordChanged();
 }
 
+qint64 Cursor::tableCount() { return backend_->count(); }
+
 bool Cursor::locate(const QString &field, const QVariant &value, bool ignoreCase) {
+    timing::Stopwatch watch;
     checkBrowse();
     const int f = requireField(field);
     const QVariant wanted = convert::toField(fields()[f], value);
     pollExternal();
     const auto found = view_->locate(f, wanted, ignoreCase);
-    if (!found) return false;
-    positionAt(*found);
-    bof_ = eof_ = false;
-    return true;
+    if (found) {
+        positionAt(*found);
+        bof_ = eof_ = false;
+    }
+    // The first one after open is where the engine learns where records lie.
+    if (!std::exchange(located_, true))
+        watch.report("first-locate", QStringLiteral("table=%1 field=%2 position=%3")
+                                         .arg(fileName(), field)
+                                         .arg(found ? *found : -1));
+    return found.has_value();
 }
 
 void Cursor::setOnFilterRecord(FilterFn filter) { filter_ = std::move(filter); }

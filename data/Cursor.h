@@ -56,6 +56,7 @@ public:
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
     qint64 recordCount() const; // records in the view, plus the one being inserted
+    qint64 tableCount();        // records in the table, whatever the filter
     qint64 recNo() const;       // position of the current record in the view, -1 when empty
     bool isModified() const { return modified_; }
 
@@ -133,6 +134,7 @@ private:
     bool eof_ = true;
     qint64 insertPos_ = -1;  // where the new record shows while inserting
     bool filtered_ = false;
+    bool located_ = false;   // a Locate has run since open
     FilterFn filter_;
     std::optional<std::pair<QString, QVariant>> hint_;
     std::vector<std::pair<const QObject *, std::function<void()>>> hooks_;

@@ -289,7 +289,10 @@ void TForm3::findCall(bool colour) {
     if (watch.running()) {
         // Timed to the grid painted with the result, as the operator sees it.
         DBGrid1->viewport()->repaint();
-        watch.report("search", QStringLiteral("call=%1 rows=%2").arg(search.text()).arg(Table1->recordCount()));
+        watch.report("search", QStringLiteral("call=%1 rows=%2 records=%3")
+                                   .arg(search.text())
+                                   .arg(Table1->recordCount())
+                                   .arg(Table1->tableCount()));
     }
 }
 

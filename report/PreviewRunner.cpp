@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
 
+#include "platform/Timing.h"
 #include "report/BandReport.h"
 #include "report/ReportPreview.h"
 
@@ -29,6 +31,7 @@ void previewReport(BandReport &report, std::unique_ptr<QPrinter> &printer, QWidg
         shown->activateWindow();
         return;
     }
+    const qint64 start = timing::nsSinceProgramStart();
     {
         producing = true;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -44,6 +47,8 @@ void previewReport(BandReport &report, std::unique_ptr<QPrinter> &printer, QWidg
     QObject::connect(&preview, &ReportPreview::closed, &loop, &QEventLoop::quit);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     shown = &preview;
+    timing::reportAfterPaint(preview.PageImage, "preview", start,
+                             [&preview] { return QStringLiteral("pages=%1").arg(preview.pageCount()); });
     preview.showMaximized();
     preview.setFocus();
     loop.exec();

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include "controls/Guard.h"
+#include "platform/Timing.h"
 #include "report/PageSource.h"
 #include "report/PdfPages.h"
 #include "report/ReportOutput.h"
@@ -158,7 +159,9 @@ void ReportPreview::render() {
     const QString key = QStringLiteral("%1@%2x%3").arg(page_).arg(dpi, 0, 'f', 2).arg(ratio);
     QPixmap pixmap = cache_.value(key);
     if (pixmap.isNull()) {
+        timing::Stopwatch watch;
         pixmap = QPixmap::fromImage(renderPage(*source_, page_, dpi * ratio));
+        watch.report("page", QStringLiteral("page=%1 of=%2 dpi=%3").arg(page_).arg(pageCount()).arg(qRound(dpi * ratio)));
         pixmap.setDevicePixelRatio(ratio);
         if (cache_.size() >= kCachedPages) cache_.clear();
         cache_.insert(key, pixmap);

@@ -47,10 +47,11 @@ TEST_F(Timing, ASearchPrintsOneLineWithTheCallSignAndTheRowsWhenSwitchedOn) {
     ASSERT_EQ(found.size(), 1) << caught.lines.join(QLatin1Char('\n')).toStdString();
     const auto rows = Form3->Table1->recordCount();
     ASSERT_GT(rows, 0);
-    const QRegularExpression form(QStringLiteral(R"(^timing: search \d+\.\d ms call=SP2QXZ rows=(\d+)( |$))"));
+    const QRegularExpression form(QStringLiteral(R"(^timing: search \d+\.\d ms call=SP2QXZ rows=(\d+) records=(\d+)$)"));
     const auto match = form.match(found.front());
     ASSERT_TRUE(match.hasMatch()) << found.front().toStdString();
     EXPECT_EQ(match.captured(1).toLongLong(), rows);
+    EXPECT_EQ(match.captured(2).toLongLong(), Form3->Table1->tableCount());
 }
 
 TEST_F(Timing, NothingIsPrintedWhenSwitchedOff) {
