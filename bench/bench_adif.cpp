@@ -2,6 +2,7 @@
 // the same rows in one transaction on the same kind of file, and the import's peak memory on
 // files of two sizes.
 
+#include "BenchCommon.h"
 #include "adif/AdifExport.h"
 #include "adif/AdifImport.h"
 #include "adif/AdifMapping.h"
@@ -31,6 +32,9 @@
 namespace dz::bench {
 
 namespace {
+
+using dz::measure::median;
+using dz::measure::peakKb;
 
 using adif::LogValues;
 
@@ -153,11 +157,6 @@ Timing millis(const std::function<void()> &work) {
     return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), cpuMillis() - c0};
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const char *figure, int n, const std::vector<Timing> &ours, const std::vector<Timing> &raw) {
     for (const bool cpu : {false, true}) {
         std::vector<double> a, b;
@@ -171,14 +170,6 @@ void report(const char *figure, int n, const std::vector<Timing> &ours, const st
                     ok ? "ok" : "MISSED", rate);
     }
     std::fflush(stdout);
-}
-
-qint64 peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 double importPeakMb(const QString &dir, const QString &file) {

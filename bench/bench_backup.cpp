@@ -1,6 +1,7 @@
 // Times a backup of the log against a plain copy of the same file, with the peak memory of each,
 // and the worked-before look-up against the raw indexed query it stands on.
 
+#include "BenchCommon.h"
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -25,28 +26,15 @@
 
 namespace {
 
-qint64 kept = 0;  // keeps the compiler from dropping the reads
-
-double millis(const std::function<void()> &work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using dz::measure::median;
+using dz::measure::millis;
+using dz::measure::peakKb;
 
 void line(const char *figure, int records, double ours, double raw, double target, const char *unit = "ms") {
-    const double ratio = raw > 0 ? ours / raw : 0;
-    char limit[32] = "-";
-    if (target > 0) std::snprintf(limit, sizeof limit, "<= %.0fx", target);
-    const char *verdict = target <= 0 ? "" : ratio <= target ? "ok" : "MISSED";
-    std::printf("%-34s %9d %11.3f %s %11.3f %s %8.2fx  %-8s %s\n", figure, records, ours, unit, raw, unit, ratio, limit,
-                verdict);
-    std::fflush(stdout);
+    dz::measure::ratioLine(figure, records, ours, raw, target, unit);
 }
+
+qint64 kept = 0;  // keeps the compiler from dropping the reads
 
 // What a plain copy costs: read and write every byte, then make it durable as the backup does.
 void plainCopy(const QString &from, const QString &to) {
@@ -55,14 +43,6 @@ void plainCopy(const QString &from, const QString &to) {
     const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY);
     ::fsync(fd);
     ::close(fd);
-}
-
-qint64 peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 double childPeakMb(const QString &mode, const QString &workDir) {

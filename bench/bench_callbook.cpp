@@ -3,6 +3,7 @@
 // (whole call sign, letter case ignored), each against a plain scan of the same file with
 // shapelib that reads every call sign and compares it, as a program without an index does.
 
+#include "BenchCommon.h"
 #include <shapefil.h>
 #include <strings.h>
 
@@ -23,6 +24,10 @@
 using namespace dz;
 
 namespace {
+
+void line(const char *figure, int records, double ours, double raw, double target) {
+    dz::measure::ratioLine(figure, records, ours, raw, target, "ms", 34, "<= %.2fx");
+}
 
 qint64 callbookSink = 0;
 
@@ -45,15 +50,6 @@ std::pair<double, double> alternate(int rounds, const std::function<void()> &our
         b.push_back(timed(raw));
     }
     return {middle(a), middle(b)};
-}
-
-void line(const char *figure, int records, double ours, double raw, double target) {
-    const double ratio = raw > 0 ? ours / raw : 0;
-    char limit[32] = "-";
-    if (target > 0) std::snprintf(limit, sizeof limit, "<= %.2fx", target);
-    const char *verdict = target <= 0 ? "" : ratio <= target ? "ok" : "MISSED";
-    std::printf("%-34s %9d %11.3f ms %11.3f ms %8.2fx  %-8s %s\n", figure, records, ours, raw, ratio, limit, verdict);
-    std::fflush(stdout);
 }
 
 // Made-up Polish call signs, each once, written in no particular order as a callbook grows.

@@ -4,6 +4,7 @@
 //   dazudadu_bench --memo       (the notes box showing long notes, bench_memo.cpp)
 //   dazudadu_bench --printout [--quick]    the log printout (bench_printout.cpp)
 
+#include "BenchCommon.h"
 #include "data/Cursor.h"
 #include "data/SqliteBackend.h"
 #include "data/TableDefs.h"
@@ -37,6 +38,14 @@ void benchAdif(bool quick);
 }  // namespace dz::bench
 
 namespace {
+
+using dz::measure::median;
+using dz::measure::millis;
+using dz::measure::peakKb;
+
+void print(const char *figure, int records, double ours, double raw, double target) {
+    dz::measure::ratioLine(figure, records, ours, raw, target);
+}
 
 constexpr const char *kMiddleCall = "SO9MID";  // no made-up call sign starts with SO
 
@@ -176,17 +185,6 @@ private:
     std::vector<sqlite3_stmt *> stmts_;
 };
 
-double millis(const std::function<void()> &work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Runs both sides in turns so that a noisy neighbour hurts them alike.
 std::pair<double, double> compare(int rounds, const std::function<void()> &ours, const std::function<void()> &raw,
                                   const std::function<void()> &untimed = {}) {
@@ -197,15 +195,6 @@ std::pair<double, double> compare(int rounds, const std::function<void()> &ours,
         b.push_back(millis(raw));
     }
     return {median(a), median(b)};
-}
-
-void print(const char *figure, int records, double ours, double raw, double target) {
-    const double ratio = raw > 0 ? ours / raw : 0;
-    char limit[32] = "-";
-    if (target > 0) std::snprintf(limit, sizeof limit, "<= %.0fx", target);
-    const char *verdict = target <= 0 ? "" : ratio <= target ? "ok" : "MISSED";
-    std::printf("%-34s %9d %11.3f ms %11.3f ms %8.2fx  %-8s %s\n", figure, records, ours, raw, ratio, limit, verdict);
-    std::fflush(stdout);
 }
 
 qint64 readCurrent(Cursor &c) {
@@ -406,14 +395,6 @@ void benchLog(const QString &file, int records) {
     cursor.reset();
     exec(raw.db(), QByteArray("DELETE FROM dazudadu WHERE rowid % 97 = 0 AND \"Znak_stacji\" <> '") + kMiddleCall + "'");
     firstPlacings(file, int(raw.count()), " (gaps)");
-}
-
-qint64 peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 // Run in a child process, so that only the cursor's own use counts.

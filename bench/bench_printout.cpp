@@ -4,6 +4,7 @@
 // --quick: the 1,000-record log only; --full-pdf: write every page of the million-record log to
 // PDF (some minutes) instead of its first 1,000 pages.
 
+#include "BenchCommon.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -29,29 +30,16 @@
 
 namespace {
 
-constexpr double kPreviewDpi = 96;  // a page as the preview shows it at 100 %
-qint64 sink = 0;
-
-double millis(const std::function<void()> &work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using dz::measure::median;
+using dz::measure::millis;
+using dz::measure::peakKb;
 
 void print(const char *figure, qint64 records, double ours, double raw, double target, const char *unit = "ms") {
-    const double ratio = raw > 0 ? ours / raw : 0;
-    char limit[32] = "-";
-    if (target > 0) std::snprintf(limit, sizeof limit, "<= %.0fx", target);
-    const char *verdict = target <= 0 ? "" : ratio <= target ? "ok" : "MISSED";
-    std::printf("%-38s %9lld %11.3f %s %11.3f %s %8.2fx  %-8s %s\n", figure, records, ours, unit, raw, unit, ratio,
-                limit, verdict);
-    std::fflush(stdout);
+    dz::measure::ratioLine(figure, records, ours, raw, target, unit, 38);
 }
+
+constexpr double kPreviewDpi = 96;  // a page as the preview shows it at 100 %
+qint64 sink = 0;
 
 // The raw side: what a program reading the file itself needs for a first page: the number of
 // records and the first 50 of them, every value read.
@@ -156,14 +144,6 @@ void benchLog(const QString &dir, int records, bool fullPdf) {
     std::printf("%-38s %9d %11.1f pages/s  (%d pages in %.1f s, %.1f MB)\n", "PDF output", records, pages / (ms / 1000),
                 pages, ms / 1000, QFileInfo(pdf).size() / 1048576.0);
     QFile::remove(pdf);
-}
-
-qint64 peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 // In a child process: the preview open on the log, paged to its end and back.
