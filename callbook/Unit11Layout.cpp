@@ -62,14 +62,7 @@ void TForm1Call::buildToolBar() {
     DBNavigator1 = named(new dz::DBNavigator(Panel2), "DBNavigator1");
     DBNavigator1->setGeometry(3, 3, 270, 27);
     DBNavigator1->setDataSource(DataSource1);
-    DBNavigator1->setVisibleButtons({dz::DBNavigator::First, dz::DBNavigator::Prior, dz::DBNavigator::Next,
-                                     dz::DBNavigator::Last, dz::DBNavigator::Insert, dz::DBNavigator::Edit,
-                                     dz::DBNavigator::Post, dz::DBNavigator::Cancel, dz::DBNavigator::Refresh});
-    DBNavigator1->setHints({QStringLiteral("Pierwszy record"), QStringLiteral("Poprzedni record"),
-                            QStringLiteral("Następny record"), QStringLiteral("Ostatni record"),
-                            QStringLiteral("Dodaj record"), QStringLiteral("Skasuj record"),
-                            QStringLiteral("Edytuj record"), QStringLiteral("Zapisz"), QStringLiteral("Kasuj edycję"),
-                            QStringLiteral("Odswież bazę")});
+    DBNavigator1->showWithoutDelete();
 
     SpeedButton2 = named(new QPushButton(QStringLiteral("Info"), Panel2), "SpeedButton2");
     SpeedButton2->setGeometry(273, 3, 41, 27);

@@ -216,4 +216,12 @@ void DBNavigator::paintIcons() {
     for (int i = 0; i < kButtons; ++i) buttons_[i]->setIcon(glyphIcon(Button(i), colour));
 }
 
+void DBNavigator::showWithoutDelete() {
+    setVisibleButtons({First, Prior, Next, Last, Insert, Edit, Post, Cancel, Refresh});
+    setHints({QStringLiteral("Pierwszy record"), QStringLiteral("Poprzedni record"), QStringLiteral("Następny record"),
+              QStringLiteral("Ostatni record"), QStringLiteral("Dodaj record"), QStringLiteral("Skasuj record"),
+              QStringLiteral("Edytuj record"), QStringLiteral("Zapisz"), QStringLiteral("Kasuj edycję"),
+              QStringLiteral("Odswież bazę")});
+}
+
 }  // namespace dz

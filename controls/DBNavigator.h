@@ -31,6 +31,8 @@ public:
     // button's own. A hint is the button's tool tip and accessible name.
     void setHints(const QStringList &hints);
     void setHint(Button which, const QString &hint);
+    // Every button but Delete, with the Polish hints the program's navigators carry.
+    void showWithoutDelete();
     QString hint(Button which) const;
     // With confirmation (the default), Delete asks "Delete record?" first.
     void setConfirmDelete(bool on) { confirmDelete_ = on; }

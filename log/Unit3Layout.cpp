@@ -109,14 +109,7 @@ void TForm3::buildToolBar() {
 
     DBNavigator1 = named(new dz::DBNavigator(ToolBar1), "DBNavigator1");
     DBNavigator1->setDataSource(DataSource1);
-    DBNavigator1->setVisibleButtons({dz::DBNavigator::First, dz::DBNavigator::Prior, dz::DBNavigator::Next,
-                                     dz::DBNavigator::Last, dz::DBNavigator::Insert, dz::DBNavigator::Edit,
-                                     dz::DBNavigator::Post, dz::DBNavigator::Cancel, dz::DBNavigator::Refresh});
-    DBNavigator1->setHints({QStringLiteral("Pierwszy record"), QStringLiteral("Poprzedni record"),
-                            QStringLiteral("Następny record"), QStringLiteral("Ostatni record"),
-                            QStringLiteral("Dodaj record"), QStringLiteral("Skasuj record"),
-                            QStringLiteral("Edytuj record"), QStringLiteral("Zapisz"),
-                            QStringLiteral("Kasuj edycję"), QStringLiteral("Odswież bazę")});
+    DBNavigator1->showWithoutDelete();
     DBNavigator1->setFixedSize(9 * 27, 27);
     ToolBar1->addWidget(DBNavigator1);
     ToolBar1->addSeparator();

@@ -1,5 +1,6 @@
 // The ADIF exchange with the log: the mapping, import (duplicates, refusals, cuts, cancel,
 // failures) and export, and the round trip through ADI and ADX.
+#include "FileBytes.h"
 #include "TempTables.h"
 
 #include "adif/AdifExport.h"
@@ -40,17 +41,6 @@ Mapped mapped(const QByteArray &fields, const Station &station = {}) {
     Mapped m;
     toLog(recordOf("<CALL:5>SP9AB <QSO_DATE:8>20240131 " + fields + "<EOR>"), station, logWidths(), m);
     return m;
-}
-
-void write(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Every record of the log, every field but the numbering, in the log's order.
@@ -223,7 +213,7 @@ struct Exchange : ::testing::Test {
     TempTables t{false};
     QString file(const char *name) const { return t.path(QString::fromLatin1(name)); }
     ImportSummary import(const QByteArray &bytes, const ImportOptions &o = {}) {
-        write(file("in.adi"), bytes);
+        writeFile(file("in.adi"), bytes);
         return importFile(t.dir.path(), file("in.adi"), o);
     }
 };
@@ -361,10 +351,10 @@ TEST(AdifExport, TheSearchedCallSignExportsOnlyItsQsosAndUtf8LengthsCountBytes) 
     EXPECT_EQ(exportFile(t.dir.path(), t.path(QStringLiteral("b.adi")), only).written, 0);
 
     // A cancelled export leaves the file that was there.
-    write(t.path(QStringLiteral("keep.adi")), "old");
+    writeFile(t.path(QStringLiteral("keep.adi")), "old");
     QByteArray many;
     for (int i = 0; i < 600; ++i) many += "<CALL:5>K" + QByteArray::number(1000 + i) + "<QSO_DATE:8>20240101<EOR>";
-    write(t.path(QStringLiteral("many.adi")), many);
+    writeFile(t.path(QStringLiteral("many.adi")), many);
     ASSERT_EQ(importFile(t.dir.path(), t.path(QStringLiteral("many.adi"))).added, 600);
     ExportOptions cancel;
     cancel.progress = [](qint64, qint64) { return false; };
@@ -396,7 +386,7 @@ TEST(AdifTool, ImportsAndExportsWithoutADisplayAndFailsWithExitCodeOne) {
     EXPECT_EQ(dz::backup::countQsos(copies.front().log), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("Kopia zapasowa: "))) << out.toStdString();
 
-    write(demo.path(QStringLiteral("bad.adi")), "<CALL:3>K1A<EOR><CALL:30>K2");
+    writeFile(demo.path(QStringLiteral("bad.adi")), "<CALL:3>K1A<EOR><CALL:30>K2");
     EXPECT_EQ(run({QStringLiteral("import"), empty.dir.path(), demo.path(QStringLiteral("bad.adi"))}, &out), 1);
     EXPECT_TRUE(out.contains(QStringLiteral("rekord 2, bajt 16"))) << out.toStdString();
     EXPECT_EQ(run({QStringLiteral("import"), demo.path(QStringLiteral("nowhere")), file}), 1);

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "data/Codepage.h"
 #include "data/DbfBackend.h"
 #include "data/EngineError.h"
@@ -14,6 +15,7 @@
 #include <set>
 
 using namespace dz;
+using namespace dz::test;
 
 namespace {
 
@@ -39,17 +41,6 @@ void makeDbf(const QString &path, const char *codepage, const std::vector<FieldL
             DBFWriteAttributeDirectly(h, r, i, const_cast<char *>(records[size_t(r)][size_t(i)].constData()));
     for (int r : deleted) DBFMarkRecordDeleted(h, r, 1);
     DBFClose(h);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QVector<QVariant> callbookRecord(const QVariant &znak, const QString &adres = {}, const QString &imie = {}) {

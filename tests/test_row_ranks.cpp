@@ -1,5 +1,6 @@
 // Where records stand in the natural order: learnt from counts and walks of ranges of rowids,
 // and kept true through every kind of write.
+#include "RawDb.h"
 #include "data/RowRanks.h"
 #include "data/SqliteBackend.h"
 
@@ -13,21 +14,9 @@
 #include <random>
 
 using namespace dz;
+using namespace dz::test;
 
 namespace {
-
-struct RawDb {
-    sqlite3 *db = nullptr;
-    explicit RawDb(const QString &file) { sqlite3_open(QFile::encodeName(file).constData(), &db); }
-    ~RawDb() { sqlite3_close(db); }
-    void exec(const QString &sql) {
-        char *err = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            ADD_FAILURE() << err << " in " << sql.toStdString();
-            sqlite3_free(err);
-        }
-    }
-};
 
 std::vector<qint64> keys(const std::vector<Row> &rows) {
     std::vector<qint64> out;
