@@ -43,11 +43,14 @@ qint64 sink = 0;
 
 // The raw side: what a program reading the file itself needs for a first page: the number of
 // records and the first 50 of them, every value read.
+// The QSO is written through a connection of its own, so that the raw reader, like the report's
+// cursor, finds its page cache stale afterwards.
 struct Raw {
-    sqlite3 *db = nullptr;
+    sqlite3 *db = nullptr, *writer = nullptr;
     sqlite3_stmt *count = nullptr, *first = nullptr;
     explicit Raw(const QString &file) {
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_prepare_v2(db, "SELECT count(*) FROM dazudadu", -1, &count, nullptr);
         sqlite3_prepare_v2(db, "SELECT rowid, * FROM dazudadu ORDER BY rowid LIMIT 50", -1, &first, nullptr);
     }
@@ -55,11 +58,12 @@ struct Raw {
         sqlite3_finalize(count);
         sqlite3_finalize(first);
         sqlite3_close(db);
+        sqlite3_close(writer);
     }
     // As if the operator had just logged a QSO: every reader's cached rows go stale.
     void touch() {
         char *err = nullptr;
-        if (sqlite3_exec(db, "UPDATE dazudadu SET \"Uwagi\" = coalesce(\"Uwagi\", '') || 'x' WHERE rowid = 1", nullptr,
+        if (sqlite3_exec(writer, "UPDATE dazudadu SET \"Uwagi\" = coalesce(\"Uwagi\", '') || 'x' WHERE rowid = 1", nullptr,
                          nullptr, &err))
             std::fprintf(stderr, "touch: %s\n", err);
         sqlite3_free(err);
