@@ -104,6 +104,8 @@ TPagesDlg::TPagesDlg(QWidget *parent)
     DBText20 = faces[1].callSign;
     DBText2 = faces[2].callSign;
     DBImage1 = faces[2].photo;
+    // Only shown on the card: with the focus it would draw its focus frame into the captured card.
+    DBImage1->setFocusPolicy(Qt::NoFocus);
     Label3 = findChild<QLabel *>(QStringLiteral("Label3"));
     Label20 = findChild<QLabel *>(QStringLiteral("Label20"));
     Label38 = findChild<QLabel *>(QStringLiteral("Label38"));

@@ -368,3 +368,20 @@ TEST_F(Cards, ReturningFromThePrintingWindowPutsTheCallSignBackWhereTheFileSays)
 }
 
 }  // namespace
+
+// The photograph on the third card is a picture, not a control: a click on it or a Tab through
+// the dialog gives it no focus, so no focus frame ends up on the kept card.
+TEST_F(Cards, AClickOnThePhotoLeavesTheKeptCardWithoutAFrame) {
+    open(2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(PagesDlg));
+    const QImage before = PagesDlg->cardCapture();
+    click(PagesDlg->DBImage1);
+    EXPECT_NE(QApplication::focusWidget(), PagesDlg->DBImage1);
+    EXPECT_EQ(PagesDlg->cardCapture(), before);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), PagesDlg->DBImage1);
+    }
+    click(PagesDlg->SpeedButton21);
+    EXPECT_EQ(Form12->Image3->picture(), before);
+}
