@@ -6,9 +6,11 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "LogWindowFixture.h"
 #include "controls/DBImage.h"
@@ -384,4 +386,41 @@ TEST_F(Cards, AClickOnThePhotoLeavesTheKeptCardWithoutAFrame) {
     }
     click(PagesDlg->SpeedButton21);
     EXPECT_EQ(Form12->Image3->picture(), before);
+}
+
+// A wheel turn over the font dialog's colour list changes the colour only while the list has the
+// focus, and never opens the colour dialog behind its last entry.
+TEST_F(Cards, TheWheelOverTheColourListChoosesNothingUnasked) {
+    CardFontDialog *d = PagesDlg->FontDialog1;
+    d->setStoredColour(colour::kWindowText);  // the entry just above "more colours"
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QComboBox *box = d->colourBox();
+    const auto wheel = [&] {
+        const QPoint at = box->mapTo(d, box->rect().center());
+        QWidget *target = d->childAt(at);
+        ASSERT_TRUE(target);
+        const QPoint local = target->mapFrom(d, at);
+        QWheelEvent e(local, target->mapToGlobal(local), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(target, &e);
+    };
+    ASSERT_FALSE(box->hasFocus());
+    wheel();
+    EXPECT_EQ(d->storedColour(), colour::kWindowText) << "unfocused";
+    box->setFocus(Qt::TabFocusReason);
+    wheel();
+    EXPECT_EQ(d->storedColour(), colour::kWindowText) << "onto the last entry";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Upwards, with the focus, the wheel does choose.
+    const auto up = [&] {
+        QWheelEvent e(box->rect().center(), box->mapToGlobal(box->rect().center()), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(box, &e);
+    };
+    up();
+    EXPECT_EQ(d->storedColour(), colour::fromRgb(QColor(255, 255, 255)));
+    d->reject();
 }
