@@ -164,7 +164,7 @@ void TPagesDlg::buildSidePanel(int design, QWidget *page, SidePanel &out) {
     out.background = textButton(p, n[7], QStringLiteral("Tło kart"), {8, 144, 73, 22});
     out.keep = textButton(p, n[8], QStringLiteral("Zapamiętaj"), {8, 216, 73, 22});
     out.print = textButton(p, n[9], QStringLiteral("Drukuj"), {8, 240, 73, 46});
-    out.print->setIcon(QIcon(QStringLiteral(":/icons/print.png")));
+    out.print->setIcon(dz::icon("print"));
     out.print->setIconSize(QSize(24, 24));
     out.print->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }

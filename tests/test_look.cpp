@@ -1,7 +1,20 @@
 // What the user sees of the first windows: captions, fixed texts shown whole, the command
 // pictures, one grey, and a cover page that cannot be closed away.
-#include "LogWindowFixture.h"
+#include <QtTest/qtestspontaneevent.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include "LogWindowFixture.h"
 #include "about/Unit7.h"
 #include "about/Unit8.h"
 #include "app/Unit1.h"
@@ -15,19 +28,6 @@
 #include "qsl/Unit12.h"
 #include "qsl/Unit9.h"
 #include "station/Unit4.h"
-
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QDir>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTest>
-#include <QToolButton>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace dz;
 using namespace dz::test;
@@ -144,8 +144,7 @@ TEST_F(Look, GridTitlesThatDoNotFitLoseTheirEndOnly) {
     for (int c = 0; c < titles->count(); ++c) {
         const QString title = titles->model()->headerData(c, Qt::Horizontal).toString();
         const bool fits = titles->fontMetrics().horizontalAdvance(title) + 2 * margin <= titles->sectionSize(c);
-        EXPECT_TRUE(fits || titles->defaultAlignment() & Qt::AlignLeft)
-            << title.toStdString();
+        EXPECT_TRUE(fits || titles->defaultAlignment() & Qt::AlignLeft) << title.toStdString();
     }
 }
 
@@ -267,6 +266,19 @@ TEST_F(Look, TheCommandPicturesAreOursAtBothSizes) {
         {Form8->SpeedButton1->icon(), "close"},
     };
     for (const auto &[shown, name] : uses) EXPECT_TRUE(same(shown, name)) << name;
+}
+
+// The card windows' pictures come with their high-dpi double, as the main window's do.
+TEST_F(Look, TheCardWindowsPicturesHaveBothSizes) {
+    QList<std::pair<QIcon, QString>> shown;
+    for (QToolButton *b : {Form12->ToolButton2, Form12->ToolButton3, Form12->ToolButton4, PagesDlg->SpeedButton1,
+                           PagesDlg->SpeedButton23, PagesDlg->SpeedButton24})
+        shown.push_back({b->icon(), b->objectName()});
+    for (QAction *a : Form12->KartaQSL1->actions()) shown.push_back({a->icon(), a->objectName()});
+    for (const auto &[icon, name] : shown) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16))) << name.toStdString();
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32))) << name.toStdString();
+    }
 }
 
 TEST_F(Look, TheVoivodeshipListOpensAsWideAsItsLongestName) {
