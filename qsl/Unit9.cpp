@@ -207,6 +207,13 @@ dz::DBImage *TPagesDlg::holder(int design) const {
 }
 
 void TPagesDlg::showEvent(QShowEvent *event) {
+    // Once the log has made the request read "PSE QSL" or "TNX QSL", the fixed word beside it
+    // would print a second, smudged "QSL" over the request's own.
+    const std::pair<QLabel *, const char *> requests[] = {
+        {Label3, "Label54"}, {Label20, "Label35"}, {Label38, "Label53"}};
+    for (const auto &[request, word] : requests)
+        if (auto *w = findChild<QLabel *>(QLatin1String(word)))
+            w->setVisible(!request->text().contains(QLatin1String("QSL")));
     dz::FixedDialog::showEvent(event);
     // Shown by the program, not restored by the desktop after a minimise: that keeps the moves.
     if (!event->spontaneous()) dz::guarded(this, [this] { FormActivate(); });

@@ -1,5 +1,6 @@
 // The card designs dialog: the three faces, the call sign's placement, font and colour, the
 // backgrounds, the settings file, and the card capture.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "LogWindowFixture.h"
+#include "controls/DBCheckBox.h"
 #include "controls/DBImage.h"
 #include "controls/DBText.h"
 #include "data/PictureField.h"
@@ -423,4 +425,25 @@ TEST_F(Cards, TheWheelOverTheColourListChoosesNothingUnasked) {
     up();
     EXPECT_EQ(d->storedColour(), colour::fromRgb(QColor(255, 255, 255)));
     d->reject();
+}
+
+// When the log sets the request to "TNX QSL" or "PSE QSL", the card shows the word once.
+TEST_F(Cards, TheQslRequestFromTheLogShowsTheWordQslOnce) {
+    const char *const words[3] = {"Label54", "Label35", "Label53"};
+    open(0);
+    for (const char *w : words) EXPECT_FALSE(element<QLabel>(w)->isHidden()) << w << ": before, the request alone";
+    PagesDlg->close();
+
+    Form3->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    QWidget *box = Form3->CheckBoxQSLodebrane;
+    QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {}, box->mapTo(Form3, QPoint(8, box->height() / 2)));
+    ASSERT_EQ(PagesDlg->Label3->text(), Form3->CheckBoxQSLodebrane->checkState() == Qt::Checked
+                                            ? QStringLiteral("TNX QSL")
+                                            : QStringLiteral("PSE QSL"));
+    for (int page = 0; page < 3; ++page) {
+        open(page);
+        EXPECT_TRUE(element<QLabel>(words[page])->isHidden()) << words[page];
+        PagesDlg->close();
+    }
 }
