@@ -224,9 +224,7 @@ QString makeBackup(const QString &workDir, QString *error, const QDateTime &when
     }
     rotateLocked(workDir, kKept);
     if (watch.running())
-        watch.report(
-            "backup",
-            QStringLiteral("file=%1 bytes=%2").arg(QFileInfo(logCopy).fileName()).arg(QFileInfo(logCopy).size()));
+        watch.report("backup", QStringLiteral("file=%1 bytes=%2").arg(QFileInfo(logCopy).fileName()).arg(QFileInfo(logCopy).size()));
     return logCopy;
 }
 

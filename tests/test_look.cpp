@@ -1,20 +1,7 @@
 // What the user sees of the first windows: captions, fixed texts shown whole, the command
 // pictures, one grey, and a cover page that cannot be closed away.
-#include <QtTest/qtestspontaneevent.h>
-
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QDir>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTest>
-#include <QToolButton>
-
 #include "LogWindowFixture.h"
+
 #include "about/Unit7.h"
 #include "about/Unit8.h"
 #include "app/Unit1.h"
@@ -28,6 +15,19 @@
 #include "qsl/Unit12.h"
 #include "qsl/Unit9.h"
 #include "station/Unit4.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace dz;
 using namespace dz::test;
@@ -144,7 +144,8 @@ TEST_F(Look, GridTitlesThatDoNotFitLoseTheirEndOnly) {
     for (int c = 0; c < titles->count(); ++c) {
         const QString title = titles->model()->headerData(c, Qt::Horizontal).toString();
         const bool fits = titles->fontMetrics().horizontalAdvance(title) + 2 * margin <= titles->sectionSize(c);
-        EXPECT_TRUE(fits || titles->defaultAlignment() & Qt::AlignLeft) << title.toStdString();
+        EXPECT_TRUE(fits || titles->defaultAlignment() & Qt::AlignLeft)
+            << title.toStdString();
     }
 }
 
