@@ -28,6 +28,12 @@ std::mutex &folderLock() {
     return m;
 }
 
+// The log files of the held copies; under the folder lock.
+QStringList &held() {
+    static QStringList files;
+    return files;
+}
+
 QByteArray native(const QString &path) {
     return QFile::encodeName(path);
 }
@@ -137,6 +143,7 @@ QList<Copy> listLocked(const QString &workDir) {
 void rotateLocked(const QString &workDir, int keep) {
     const QList<Copy> copies = listLocked(workDir);
     for (qsizetype i = keep; i < copies.size(); ++i) {
+        if (held().contains(copies[i].log)) continue;
         QFile::remove(copies[i].log);
         if (!copies[i].station.isEmpty()) QFile::remove(copies[i].station);
     }
@@ -224,6 +231,16 @@ QString makeBackup(const QString &workDir, QString *error, const QDateTime &when
 QList<Copy> list(const QString &workDir) {
     const std::lock_guard guard(folderLock());
     return listLocked(workDir);
+}
+
+Hold::Hold(const Copy &copy) : log_(copy.log) {
+    const std::lock_guard guard(folderLock());
+    held() << log_;
+}
+
+Hold::~Hold() {
+    const std::lock_guard guard(folderLock());
+    held().removeOne(log_);
 }
 
 void rotate(const QString &workDir, int keep) {

@@ -32,7 +32,20 @@ QList<Copy> list(const QString &workDir);
 // QSOs in a copy of the log; -1 when it cannot be read.
 qint64 countQsos(const QString &logCopy);
 
-// Removes all but the newest `keep` copies.
+// While a copy is held, no new copy pushes it out of the folder: a restore backs the log in use
+// up first, and that must not remove the copy about to be restored.
+class Hold {
+public:
+    explicit Hold(const Copy &copy);
+    ~Hold();
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+private:
+    QString log_;
+};
+
+// Removes all but the newest `keep` copies (and those held).
 void rotate(const QString &workDir, int keep = kKept);
 
 // Puts the copy's contents into the working directory's tables, each as one transaction (a

@@ -64,7 +64,11 @@ std::optional<dz::backup::Copy> TRestoreDlg::chosen() const {
 }
 
 void TRestoreDlg::ButtonPrzywrocClick() {
-    if (ListView1->currentItem()) accept();
+    const int row = ListView1->indexOfTopLevelItem(ListView1->currentItem());
+    if (row < 0 || row >= copies_.size()) return;
+    // The log in use is backed up before the restore; that copy must not rotate this one away.
+    hold_ = std::make_unique<dz::backup::Hold>(copies_[row]);
+    accept();
 }
 
 void TRestoreDlg::ListView1DoubleClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 #include "backup/Backup.h"
@@ -28,4 +29,5 @@ public:
 
 private:
     QList<dz::backup::Copy> copies_;
+    std::unique_ptr<dz::backup::Hold> hold_;  // the chosen copy, while the dialog lives
 };

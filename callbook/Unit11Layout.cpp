@@ -43,12 +43,13 @@ dz::DBEdit *stationBox(QWidget *parent, const char *name, dz::DataSource *source
     return e;
 }
 
-// The speed buttons of the search bar: a click leaves the focus in the search box.
+// The speed buttons of the search bar never take the focus: a click leaves it in the search box,
+// Tab passes them by, and their Alt letters still press them.
 QPushButton *speedButton(QWidget *parent, const char *name, const QString &text, QRect at) {
     auto *b = named(new QPushButton(text, parent), name);
     b->setGeometry(at);
     b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -68,7 +69,7 @@ void TForm1Call::buildToolBar() {
     SpeedButton2->setGeometry(273, 3, 41, 27);
     SpeedButton2->setFlat(true);
     SpeedButton2->setAutoDefault(false);
-    SpeedButton2->setFocusPolicy(Qt::TabFocus);
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
 
     DBText1 = named(new dz::DBText(Panel2), "DBText1");
     DBText1->setDataField(QStringLiteral("Znak"));
@@ -186,7 +187,5 @@ void TForm1Call::buildSearchAndGrid() {
 
     Panel5 = dz::form::frame(this, "Panel5", QFrame::NoFrame, {0, 410 - 17, 623, 17});
 
-    const QList<QWidget *> order{DBEdit1, DBEdit2, DBEdit3,      DBEdit4,      DBEdit5,
-                                 DBGrid1, Edit1,   SpeedButton1, SpeedButton4, SpeedButton3};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    dz::form::tabOrder({DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBGrid1, Edit1});
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <climits>
 #include <cstdlib>
 
@@ -20,6 +21,25 @@ namespace dz {
 
 namespace {
 constexpr int kStoredRole = Qt::UserRole;
+
+// The colour list answers the wheel only while it has the focus, and a wheel turn never opens
+// the colour dialog behind "more colours": neither is a choice the operator made.
+class ColourBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool wheeling = false;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        wheeling = true;
+        QComboBox::wheelEvent(event);
+        wheeling = false;
+    }
+};
 
 QIcon swatch(const QColor &colour) {
     QPixmap pm(24, 14);
@@ -49,7 +69,7 @@ CardFontDialog::CardFontDialog(QWidget *parent) : QDialog(parent) {
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setVisible(true);
 
-    colours_ = new QComboBox(this);
+    colours_ = new ColourBox(this);
     colours_->setObjectName(QStringLiteral("ColourBox"));
     colours_->setMinimumWidth(180);
     for (const Named &n : kBasicColours) addColour(QString::fromUtf8(n.name), colour::fromRgb(QColor(n.rgb)));
@@ -131,6 +151,10 @@ void CardFontDialog::setStoredColour(qint32 stored) {
 void CardFontDialog::colourChosen(int index) {
     if (index != moreIndex_) {
         lastIndex_ = index;
+        return;
+    }
+    if (static_cast<ColourBox *>(colours_)->wheeling) {
+        colours_->setCurrentIndex(lastIndex_);
         return;
     }
     const QColor picked = QColorDialog::getColor(colour::toColour(colours_->itemData(lastIndex_, kStoredRole).toInt()),

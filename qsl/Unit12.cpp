@@ -53,10 +53,6 @@ const View kViews[2] = {
 };
 constexpr int kStrip = 19;  // the grey strip below the sheet
 
-QIcon icon(const char *name) {
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
-}
-
 QToolButton *toolButton(QWidget *parent, const char *name, QRect at) {
     auto *b = named(new QToolButton(parent), name);
     b->setGeometry(at);
@@ -128,7 +124,7 @@ void TForm12::buildMenu() {
     // No card icon on the bar's entry: a menu bar shows an icon instead of the text, not beside it.
     KartaQSL1 = named(MainMenu1->addMenu(QStringLiteral("&Karta QSL")), "KartaQSL1");
     const auto item = [this](const char *name, const char *iconName, const QString &text) {
-        return named(KartaQSL1->addAction(icon(iconName), text), name);
+        return named(KartaQSL1->addAction(dz::icon(iconName), text), name);
     };
     Otwrz1 = item("Otwrz1", "open", QStringLiteral("Otwórz QSL-&1"));
     OtwrzQSL21 = item("OtwrzQSL21", "open", QStringLiteral("Otwórz QSL-&2"));
@@ -159,7 +155,7 @@ void TForm12::buildToolBar() {
                  {ToolButton3, "save", QStringLiteral("Zapisz QSL-1")},
                  {ToolButton4, "print", QStringLiteral("Drukuj")}};
     for (const auto &i : icons) {
-        i.button->setIcon(icon(i.iconName));
+        i.button->setIcon(dz::icon(i.iconName));
         i.button->setIconSize(QSize(16, 16));
         i.button->setToolTip(i.hint);
         i.button->setAccessibleName(i.hint);

@@ -104,6 +104,8 @@ TPagesDlg::TPagesDlg(QWidget *parent)
     DBText20 = faces[1].callSign;
     DBText2 = faces[2].callSign;
     DBImage1 = faces[2].photo;
+    // Only shown on the card: with the focus it would draw its focus frame into the captured card.
+    DBImage1->setFocusPolicy(Qt::NoFocus);
     Label3 = findChild<QLabel *>(QStringLiteral("Label3"));
     Label20 = findChild<QLabel *>(QStringLiteral("Label20"));
     Label38 = findChild<QLabel *>(QStringLiteral("Label38"));
@@ -162,7 +164,7 @@ void TPagesDlg::buildSidePanel(int design, QWidget *page, SidePanel &out) {
     out.background = textButton(p, n[7], QStringLiteral("Tło kart"), {8, 144, 73, 22});
     out.keep = textButton(p, n[8], QStringLiteral("Zapamiętaj"), {8, 216, 73, 22});
     out.print = textButton(p, n[9], QStringLiteral("Drukuj"), {8, 240, 73, 46});
-    out.print->setIcon(QIcon(QStringLiteral(":/icons/print.png")));
+    out.print->setIcon(dz::icon("print"));
     out.print->setIconSize(QSize(24, 24));
     out.print->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
@@ -205,6 +207,13 @@ dz::DBImage *TPagesDlg::holder(int design) const {
 }
 
 void TPagesDlg::showEvent(QShowEvent *event) {
+    // Once the log has made the request read "PSE QSL" or "TNX QSL", the fixed word beside it
+    // would print a second, smudged "QSL" over the request's own.
+    const std::pair<QLabel *, const char *> requests[] = {
+        {Label3, "Label54"}, {Label20, "Label35"}, {Label38, "Label53"}};
+    for (const auto &[request, word] : requests)
+        if (auto *w = findChild<QLabel *>(QLatin1String(word)))
+            w->setVisible(!request->text().contains(QLatin1String("QSL")));
     dz::FixedDialog::showEvent(event);
     // Shown by the program, not restored by the desktop after a minimise: that keeps the moves.
     if (!event->spontaneous()) dz::guarded(this, [this] { FormActivate(); });

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include "controls/Guard.h"
+#include "controls/Window.h"
 #include "platform/Timing.h"
 #include "report/PageSource.h"
 #include "report/PdfPages.h"
@@ -109,7 +110,7 @@ ReportPreview::~ReportPreview() = default;
 
 QAction *ReportPreview::action(const char *name, const QString &text, const QString &icon, const QKeySequence &key,
                                void (ReportPreview::*slot)()) {
-    QAction *a = ToolBar1->addAction(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)), text);
+    QAction *a = ToolBar1->addAction(dz::icon(icon.toLatin1().constData()), text);
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) {
         a->setShortcut(key);

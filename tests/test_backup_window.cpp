@@ -83,6 +83,7 @@ void restoreThroughTheDialog(int row, QStringList *listed = nullptr) {
             for (int c = 0; c < 3; ++c) cells << list->topLevelItem(i)->text(c);
             *listed << cells.join(u' ');
         }
+        list->scrollToItem(list->topLevelItem(row));
         const QRect cell = list->visualItemRect(list->topLevelItem(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseClick(dialog->ButtonPrzywroc, Qt::LeftButton);
@@ -125,6 +126,30 @@ TEST_F(BackupWindow, RestoreBringsTheChosenCopyBackAfterBackingUpTheLogInUse) {
     const auto copies = backup::list(work);
     ASSERT_EQ(copies.size(), 3);
     EXPECT_EQ(backup::countQsos(copies[0].log), original + 2);
+}
+
+// With the folder full, the copy of the log in use that a restore makes first must not push the
+// chosen, oldest copy out: it is restored, and the next copy trims the folder again.
+TEST_F(BackupWindow, RestoringTheOldestOfAFullFolderKeepsIt) {
+    const qint64 original = Form3->Table1->recordCount();
+    backup::makeBackup(work, nullptr, QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    Form3->Table1->insert();
+    Form3->Table1->setValue(QStringLiteral("Znak_stacji"), QStringLiteral("SP1NEW"));
+    Form3->Table1->post();
+    for (int i = 1; i < backup::kKept; ++i)
+        backup::makeBackup(work, nullptr, QDateTime(QDate(2024, 3, 2), QTime(9, i)));
+    ASSERT_EQ(backup::list(work).size(), backup::kKept);
+
+    boxes.answers = {QMessageBox::Yes, QMessageBox::Ok};
+    restoreThroughTheDialog(backup::kKept - 1);
+    EXPECT_EQ(boxes.errors, QStringList());
+    EXPECT_EQ(Form3->Table1->recordCount(), original);
+
+    backup::makeBackup(work, nullptr);
+    const auto copies = backup::list(work);
+    EXPECT_EQ(copies.size(), backup::kKept);
+    EXPECT_EQ(backup::countQsos(copies[0].log), original);
+    EXPECT_EQ(backup::countQsos(copies[1].log), original + 1) << "the log as it was before the restore";
 }
 
 // As the program runs: the close question ends the event loop, then the copy is made and waited for.

@@ -164,6 +164,34 @@ TEST_F(CallbookWindow, WritingIntoAnEmptyLogStartsAnUnsavedRecord) {
               QStringLiteral("SP9XYZ"));
 }
 
+// The search bar's buttons never take the focus: a click, or the Alt letter, writes the found
+// station into the log and the caret stays in the search box; Tab passes the buttons by.
+TEST_F(CallbookWindow, SearchBarButtonsLeaveTheFocusInTheSearchBox) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1Call));
+    search(QStringLiteral("SP9XYZ"), Enter);
+    clickOn(Form1Call->SpeedButton4);
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->Edit1);
+    EXPECT_EQ(status(), QStringLiteral("Znak SP9XYZ został dopisany do dazudadua"));
+    Form3->Table1->cancel();
+
+    Form1Call->Label1->clear();
+    QTest::keyClick(Form1Call->windowHandle(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !status().isEmpty(); }, 30000));
+    EXPECT_EQ(status(), QStringLiteral("Znak SP9XYZ został dopisany do dazudadua"));
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->Edit1);
+
+    clickOn(Form1Call->SpeedButton2);  // Info
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->Edit1);
+
+    QTest::keyClick(Form1Call->Edit1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->DBEdit1) << "round from the last stop to the first";
+    QTest::keyClick(Form1Call->DBEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->Edit1);
+    QTest::keyClick(Form1Call->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Form1Call->DBGrid1);
+    EXPECT_FALSE(Form1Call->Table1->isEditing());
+}
+
 TEST_F(CallbookWindow, WritingNeedsTheSearchBoxToMatchTheCallSignExactly) {
     struct Case {
         const char *what;

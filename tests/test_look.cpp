@@ -269,6 +269,19 @@ TEST_F(Look, TheCommandPicturesAreOursAtBothSizes) {
     for (const auto &[shown, name] : uses) EXPECT_TRUE(same(shown, name)) << name;
 }
 
+// The card windows' pictures come with their high-dpi double, as the main window's do.
+TEST_F(Look, TheCardWindowsPicturesHaveBothSizes) {
+    QList<std::pair<QIcon, QString>> shown;
+    for (QToolButton *b : {Form12->ToolButton2, Form12->ToolButton3, Form12->ToolButton4, PagesDlg->SpeedButton1,
+                           PagesDlg->SpeedButton23, PagesDlg->SpeedButton24})
+        shown.push_back({b->icon(), b->objectName()});
+    for (QAction *a : Form12->KartaQSL1->actions()) shown.push_back({a->icon(), a->objectName()});
+    for (const auto &[icon, name] : shown) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16))) << name.toStdString();
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32))) << name.toStdString();
+    }
+}
+
 TEST_F(Look, TheVoivodeshipListOpensAsWideAsItsLongestName) {
     Form4->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4));

@@ -1,16 +1,20 @@
 // The card designs dialog: the three faces, the call sign's placement, font and colour, the
 // backgrounds, the settings file, and the card capture.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "LogWindowFixture.h"
+#include "controls/DBCheckBox.h"
 #include "controls/DBImage.h"
 #include "controls/DBText.h"
 #include "data/PictureField.h"
@@ -368,3 +372,78 @@ TEST_F(Cards, ReturningFromThePrintingWindowPutsTheCallSignBackWhereTheFileSays)
 }
 
 }  // namespace
+
+// The photograph on the third card is a picture, not a control: a click on it or a Tab through
+// the dialog gives it no focus, so no focus frame ends up on the kept card.
+TEST_F(Cards, AClickOnThePhotoLeavesTheKeptCardWithoutAFrame) {
+    open(2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(PagesDlg));
+    const QImage before = PagesDlg->cardCapture();
+    click(PagesDlg->DBImage1);
+    EXPECT_NE(QApplication::focusWidget(), PagesDlg->DBImage1);
+    EXPECT_EQ(PagesDlg->cardCapture(), before);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), PagesDlg->DBImage1);
+    }
+    click(PagesDlg->SpeedButton21);
+    EXPECT_EQ(Form12->Image3->picture(), before);
+}
+
+// A wheel turn over the font dialog's colour list changes the colour only while the list has the
+// focus, and never opens the colour dialog behind its last entry.
+TEST_F(Cards, TheWheelOverTheColourListChoosesNothingUnasked) {
+    CardFontDialog *d = PagesDlg->FontDialog1;
+    d->setStoredColour(colour::kWindowText);  // the entry just above "more colours"
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QComboBox *box = d->colourBox();
+    const auto wheel = [&] {
+        const QPoint at = box->mapTo(d, box->rect().center());
+        QWidget *target = d->childAt(at);
+        ASSERT_TRUE(target);
+        const QPoint local = target->mapFrom(d, at);
+        QWheelEvent e(local, target->mapToGlobal(local), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(target, &e);
+    };
+    ASSERT_FALSE(box->hasFocus());
+    wheel();
+    EXPECT_EQ(d->storedColour(), colour::kWindowText) << "unfocused";
+    box->setFocus(Qt::TabFocusReason);
+    wheel();
+    EXPECT_EQ(d->storedColour(), colour::kWindowText) << "onto the last entry";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Upwards, with the focus, the wheel does choose.
+    const auto up = [&] {
+        QWheelEvent e(box->rect().center(), box->mapToGlobal(box->rect().center()), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(box, &e);
+    };
+    up();
+    EXPECT_EQ(d->storedColour(), colour::fromRgb(QColor(255, 255, 255)));
+    d->reject();
+}
+
+// When the log sets the request to "TNX QSL" or "PSE QSL", the card shows the word once.
+TEST_F(Cards, TheQslRequestFromTheLogShowsTheWordQslOnce) {
+    const char *const words[3] = {"Label54", "Label35", "Label53"};
+    open(0);
+    for (const char *w : words) EXPECT_FALSE(element<QLabel>(w)->isHidden()) << w << ": before, the request alone";
+    PagesDlg->close();
+
+    Form3->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    QWidget *box = Form3->CheckBoxQSLodebrane;
+    QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {}, box->mapTo(Form3, QPoint(8, box->height() / 2)));
+    ASSERT_EQ(PagesDlg->Label3->text(), Form3->CheckBoxQSLodebrane->checkState() == Qt::Checked
+                                            ? QStringLiteral("TNX QSL")
+                                            : QStringLiteral("PSE QSL"));
+    for (int page = 0; page < 3; ++page) {
+        open(page);
+        EXPECT_TRUE(element<QLabel>(words[page])->isHidden()) << words[page];
+        PagesDlg->close();
+    }
+}
