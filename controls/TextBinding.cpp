@@ -30,7 +30,9 @@ void TextBinding::hook() {
 }
 
 void TextBinding::load() {
-    const QString text = link_->text();
+    // A capitals box shows the stored value in capitals from the start, so that the first key,
+    // which stores the whole text as shown, changes nothing the operator has not seen.
+    const QString text = upper_ ? link_->text().toUpper() : link_->text();
     loading_ = true;
     if (get_() != text) {
         set_(text);

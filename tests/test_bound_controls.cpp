@@ -46,6 +46,26 @@ TEST_F(Bound, EditBoxFollowsTheRecordAndTypingWritesTheField) {
     EXPECT_EQ(c->value(QStringLiteral("Znak_stacji")).toString(), QStringLiteral("SP0NEW"));
 }
 
+TEST_F(Bound, ACapitalsBoxShowsAValueStoredInSmallLettersInCapitalsWithoutChangingIt) {
+    c->edit();
+    c->setValue(QStringLiteral("QTH"), QStringLiteral("Görlitz, Berliner Str."));
+    c->post();
+    DBEdit qth;
+    qth.setUpperCase(true);
+    qth.setDataSource(&source);
+    qth.setDataField(QStringLiteral("QTH"));
+    EXPECT_EQ(qth.text(), QStringLiteral("GÖRLITZ, BERLINER STR."));  // what the first key will store
+    qth.setFocus();
+    QTest::keyClick(&qth, Qt::Key_Tab);
+    EXPECT_EQ(c->state(), Cursor::State::Browse);
+    EXPECT_EQ(c->text(QStringLiteral("QTH")), QStringLiteral("Görlitz, Berliner Str."));
+    qth.setCursorPosition(2);
+    QTest::keyClicks(&qth, QStringLiteral("ab"));
+    EXPECT_EQ(qth.text(), QStringLiteral("GÖABRLITZ, BERLINER STR."));
+    c->post();
+    EXPECT_EQ(c->text(QStringLiteral("QTH")), QStringLiteral("GÖABRLITZ, BERLINER STR."));
+}
+
 TEST_F(Bound, TextSetByCodeWhileEditingReachesTheFieldAtThePost) {
     DBEdit name;
     DBMemo notes;

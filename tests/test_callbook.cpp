@@ -81,7 +81,7 @@ TEST_F(CallbookWindow, SearchFindsWholeCallSignsIgnoringCase) {
         EXPECT_EQ(status(), c.status) << c.typed.toStdString();
         EXPECT_EQ(statusColour(), c.found ? kBlue : kRed) << c.typed.toStdString();
         EXPECT_EQ(current(), c.currentAfter) << c.typed.toStdString();
-        EXPECT_EQ(Form1Call->DBEdit1->text(), c.currentAfter) << "the boxes show the found station";
+        EXPECT_EQ(Form1Call->DBEdit1->text(), c.currentAfter.toUpper()) << "the boxes show the found station, in capitals";
     }
     // Alt+Z is the search's, though "Zamknij" underlines the Z too.
     typeSearch(QStringLiteral("SP9XYZ"));
@@ -202,7 +202,16 @@ TEST_F(CallbookWindow, WritingNeedsTheSearchBoxToMatchTheCallSignExactly) {
     const Case cases[] = {
         {"a failed search", [] { search(QStringLiteral("SP9XY"), Enter); }, refused},
         {"a key cut to 11 characters", [] { search(QStringLiteral("SP3ABCDEFGHIJK"), Button); }, refused},
-        {"another letter case", [] { search(QStringLiteral("sp5low"), Enter); }, refused},
+        // Stored in small letters, the call sign shows in capitals, as the search box has it.
+        {"a call sign stored in small letters",
+         [] { search(QStringLiteral("sp5low"), Enter); },
+         "Znak SP5LOW został dopisany do dazudadua"},
+        {"the search box changed after the search",
+         [] {
+             search(QStringLiteral("SP1AAA"), Enter);
+             typeSearch(QStringLiteral("SP1AA"));
+         },
+         refused},
         {"another record chosen after the search",
          [] {
              search(QStringLiteral("SP1AAA"), Enter);
