@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -260,6 +261,8 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
     });
     Label22->setBuddy(Edit1);
     SpeedButton2 = iconButton(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find", {232, 8, 90, 25});
+    // "&Zapisz dane" claims Alt+Z first; two buttons on one key would make Qt run neither.
+    SpeedButton2->setShortcut(QKeySequence());
     SpeedButton4 = iconButton(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall", {326, 8, 93, 25});
 
     DBGrid1 = named(new dz::DBGrid(client), "DBGrid1");

@@ -335,6 +335,19 @@ TEST_F(RealInput, SaveWithADateThatDoesNotConvertReportsItOnce) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << nameOf(b).toStdString();
 }
 
+TEST_F(RealInput, AltZSavesTheQsoBeingTyped) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    Form3->EditQTH->setFocus();
+    QTest::keyClick(Form3->EditQTH, Qt::Key_End);
+    QTest::keyClicks(Form3->EditQTH, QStringLiteral("x"));
+    ASSERT_EQ(Form3->Table1->state(), Cursor::State::Edit);
+    QTest::keyClick(Form3->windowHandle(), Qt::Key_Z, Qt::AltModifier);
+    // A shortcut clicks its button as a short animation, then runs the command.
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form3->Table1->state() == Cursor::State::Browse; }, 30000));
+    EXPECT_TRUE(Form3->Table1->text(QStringLiteral("QTH")).endsWith(QLatin1Char('x')));
+    EXPECT_EQ(Form3->SpeedButton2->text(), QStringLiteral("&Znajdź znak"));  // still shows its letter
+}
+
 TEST_F(RealInput, ANoteOfAMillionLettersWithoutABlankShowsWhenItsQsoBecomesCurrent) {
     // Wrapping such a note only at blanks takes minutes; the memo wraps it anywhere instead.
     const QString huge(1000000, QLatin1Char('x'));
