@@ -185,7 +185,13 @@ void TForm3::showEvent(QShowEvent *event) {
 }
 
 void TForm3::closeEvent(QCloseEvent *event) {
-    // The close box ends the program at once: no question, nothing saved.
+    // The close box ends the program at once, unless that would lose a QSO being typed: then it
+    // asks as the other ways of closing do.
+    if (Table1->isEditing() && Table1->isModified()) {
+        event->ignore();
+        closeWithQuestion();
+        return;
+    }
     event->accept();
     Form1->close();
 }

@@ -260,6 +260,30 @@ TEST_F(LogWindow, TheCloseBoxEndsTheProgramWithoutAQuestion) {
     EXPECT_TRUE(boxes.asked.isEmpty());
 }
 
+TEST_F(LogWindow, TheCloseBoxAsksFirstWhenAQsoBeingTypedWouldBeLost) {
+    Cursor &t = *Form3->Table1;
+    Form3->EditQTH->setFocus();
+    QTest::keyClick(Form3->EditQTH, Qt::Key_End);
+    QTest::keyClicks(Form3->EditQTH, QStringLiteral("x"));
+    ASSERT_TRUE(t.isModified());
+    const QString typed = t.text(QStringLiteral("QTH"));
+    {
+        EndWatch watch;
+        boxes.answers = {QMessageBox::Cancel};
+        Form3->close();
+        EXPECT_EQ(boxes.asked.last(), QStringLiteral("Zamknięcie dazudadua|Czy chcesz zamknięciem dazudadua zapisać bazę?"));
+        EXPECT_EQ(watch.ends, 0);
+        EXPECT_TRUE(Form3->isVisible());
+        EXPECT_EQ(t.state(), Cursor::State::Edit);
+    }
+    EndWatch watch;
+    boxes.answers = {QMessageBox::Yes};
+    Form3->close();
+    EXPECT_EQ(watch.ends, 1);
+    auto fresh = tables.open(tables::log());
+    EXPECT_EQ(fresh->text(QStringLiteral("QTH")), typed);
+}
+
 TEST_F(LogWindow, TheQslFlagSetsTheCardTextsOnlyWhenItChanges) {
     Cursor &t = *Form3->Table1;
     const int f = t.fieldIndex(QStringLiteral("QSL otrzymane"));
