@@ -373,6 +373,7 @@ public:
 
     RecordKey insert(const QVector<QVariant> &values) override;
     void update(RecordKey key, const QVector<QVariant> &values) override;
+    void updateChanged(const Row &before, const QVector<QVariant> &values) override;
     void remove(RecordKey key) override;
 
     bool changedElsewhere() override;
@@ -558,6 +559,26 @@ void DbfBackend::update(RecordKey key, const QVector<QVariant> &values) {
         t_->drop(rec);
         t_->add(rec, newKey);
     }
+}
+
+// As the log does: only the fields this cursor changed are written, over the record as the file
+// holds it now, and a field another program changed meanwhile refuses the post.
+void DbfBackend::updateChanged(const Row &before, const QVector<QVariant> &values) {
+    syncBeforeWrite();
+    checkLive(before.key);
+    const int rec = int(before.key);
+    t_->h->nCurrentRecord = -1;  // shapelib keeps the last record it read: read it from the file
+    if (DBFIsRecordDeleted(t_->h, rec)) throw EngineError(msg::recordDeleted());
+    QVector<QVariant> merged = t_->row(rec).values;
+    bool changed = false;
+    for (int f = 0; f < merged.size(); ++f) {
+        if (sameStored(before.values.value(f), values.value(f))) continue;
+        if (!sameStored(merged[f], before.values.value(f)) && !sameStored(merged[f], values.value(f)))
+            throw EngineError(msg::changedByOther());
+        merged[f] = values.value(f);
+        changed = true;
+    }
+    if (changed) update(before.key, merged);
 }
 
 void DbfBackend::remove(RecordKey key) {

@@ -495,15 +495,6 @@ void SqliteBackend::update(RecordKey key, const QVector<QVariant> &values) {
     });
 }
 
-// Empty text and no value show alike in a box: a box rewriting one as the other edits nothing.
-bool sameStored(const QVariant &a, const QVariant &b) {
-    auto blank = [](const QVariant &v) {
-        return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-    };
-    if (blank(a) || blank(b)) return blank(a) && blank(b);
-    return a == b;
-}
-
 // Only the columns this cursor changed are written, and only when another writer has not
 // changed one of them since the cursor read the record (checked under the write lock): bytes
 // nobody edited stay as they were, and no save undoes another copy's.

@@ -28,6 +28,16 @@ struct FilterHint {
     QVariant value;
 };
 
+// Whether a post changes a stored value. Empty text and no value show alike in a box: a box
+// rewriting one as the other edits nothing.
+inline bool sameStored(const QVariant &a, const QVariant &b) {
+    auto blank = [](const QVariant &v) {
+        return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
+    if (blank(a) || blank(b)) return blank(a) && blank(b);
+    return a == b;
+}
+
 // A table file as the cursor sees it: records in the table's natural order (the primary key for
 // SQLite, the active index for dBase), read a few at a time. Every method may throw EngineError.
 class TableBackend {

@@ -65,6 +65,7 @@ TEST(EngineConflicts, TwoCopiesEditingOneRecordLoseNothing) {
     const Case cases[] = {
         {tables::log(), QStringLiteral("QTH"), QStringLiteral("Uwagi")},
         {tables::station(), QStringLiteral("QTH"), QStringLiteral("Znak")},
+        {tables::callbook(), QStringLiteral("ADRES"), QStringLiteral("IMIE")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.def.fileName.toStdString());
