@@ -1,5 +1,7 @@
 #include "controls/FormBuilder.h"
 
+#include "controls/Window.h"
+
 namespace dz::form {
 
 QLabel *labelBefore(QWidget *parent, const char *name, const QString &text, QWidget *buddy, int top) {
@@ -18,8 +20,8 @@ QFrame *frame(QWidget *parent, const char *name, int style, QRect at) {
     return f;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at) {
-    auto *b = named(new QPushButton(parent->style()->standardIcon(icon), text, parent), name);
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const char *icon, QRect at) {
+    auto *b = named(new QPushButton(dz::icon(icon), text, parent), name);
     b->setGeometry(at);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);

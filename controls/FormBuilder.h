@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 // Small pieces the windows are built from: controls at fixed places, named as the windows name them.
 namespace dz::form {
@@ -31,9 +30,10 @@ QLabel *labelBefore(QWidget *parent, const char *name, const QString &text, QWid
 
 QFrame *frame(QWidget *parent, const char *name, int style, QRect at);
 
-// A speed button with one of the style's icons: it never takes the keyboard focus (so a click
-// leaves the operator's box, and what it holds, where it was) and Enter in a box does not press it.
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon, QRect at);
+// A speed button with one of the program's icons (by name, as dz::icon takes it): it never takes
+// the keyboard focus (so a click leaves the operator's box, and what it holds, where it was) and
+// Enter in a box does not press it.
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const char *icon, QRect at);
 
 // Makes `order` the window's Tab order. Qt ignores a widget that cannot take the focus and then
 // leaves the chain broken there, so only the focusable ones are chained.

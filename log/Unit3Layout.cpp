@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -68,13 +67,6 @@ QFrame *indicator(QWidget *parent, const char *name, int x) {
     s->setAutoFillBackground(true);
     dz::setColour(s, QPalette::Window, Qt::white);
     return s;
-}
-
-// A button with one of our pictures instead of a stock one (SP_CustomBase gives none).
-QPushButton *iconButton(QWidget *parent, const char *name, const QString &text, const char *icon, QRect at) {
-    QPushButton *b = button(parent, name, text, QStyle::SP_CustomBase, at);
-    b->setIcon(dz::icon(icon));
-    return b;
 }
 
 const QStringList kReports{"55", "56", "57", "58", "59", "559", "569", "579", "589", "599"};
@@ -200,9 +192,9 @@ void TForm3::buildColumns(QWidget *client) {
     Label15->move(426, 50);
     Label15->setBuddy(DBMemo1);
     DBMemo1->setAccessibleName(QStringLiteral("Notatki"));
-    SpeedButton3 = iconButton(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), "save", {434, 170, 121, 28});
-    SpeedButton5 = iconButton(client, "SpeedButton5", QStringLiteral("Karta &QSL"), "qslcard", {434, 201, 121, 28});
-    SpeedButton6 = iconButton(client, "SpeedButton6", QStringLiteral("&CallBook SP"), "callbook", {434, 232, 121, 28});
+    SpeedButton3 = button(client, "SpeedButton3", QStringLiteral("&Zapisz dane"), "save", {434, 170, 121, 28});
+    SpeedButton5 = button(client, "SpeedButton5", QStringLiteral("Karta &QSL"), "qslcard", {434, 201, 121, 28});
+    SpeedButton6 = button(client, "SpeedButton6", QStringLiteral("&CallBook SP"), "callbook", {434, 232, 121, 28});
     line(client, 574, 4, 256);
 }
 
@@ -238,7 +230,7 @@ void TForm3::buildClockColumn(QWidget *client) {
     Label19->move(4, 2);
     Label17 = bigText(Panel2, "Label17", QStringLiteral("00-00-00"), 16);
     Shape2 = indicator(Panel2, "Shape2", 135);
-    SpeedButton1 = iconButton(client, "SpeedButton1", QStringLiteral("Zamk&nij"), "close", {600, 224, 145, 28});
+    SpeedButton1 = button(client, "SpeedButton1", QStringLiteral("Zamk&nij"), "close", {600, 224, 145, 28});
 }
 
 void TForm3::buildSearchAndGrid(QWidget *client) {
@@ -260,10 +252,10 @@ void TForm3::buildSearchAndGrid(QWidget *client) {
         Edit1->setCursorPosition(at);
     });
     Label22->setBuddy(Edit1);
-    SpeedButton2 = iconButton(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find", {232, 8, 90, 25});
+    SpeedButton2 = button(Panel3, "SpeedButton2", QStringLiteral("&Znajdź znak"), "find", {232, 8, 90, 25});
     // "&Zapisz dane" claims Alt+Z first; two buttons on one key would make Qt run neither.
     SpeedButton2->setShortcut(QKeySequence());
-    SpeedButton4 = iconButton(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall", {326, 8, 93, 25});
+    SpeedButton4 = button(Panel3, "SpeedButton4", QStringLiteral("&Pokaż całość"), "showall", {326, 8, 93, 25});
 
     DBGrid1 = named(new dz::DBGrid(client), "DBGrid1");
     DBGrid1->setGeometry(7, 314, 778, 185);

@@ -172,19 +172,14 @@ void TForm4::buildControls() {
     DBImage4 = picture(c, "DBImage4", s, "Foto3", {448, 8, 25, 25});
     for (dz::DBImage *holder : {DBImage2, DBImage3, DBImage4}) holder->hide();
 
-    // No stock picture (SP_CustomBase gives none): the buttons show ours.
-    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), QStyle::SP_CustomBase,
-                          {371, 264, 121, 22});
-    SpeedButton2->setIcon(dz::icon("open"));
+    SpeedButton2 = button(c, "SpeedButton2", QStringLiteral("Dodaj swoje foto"), "open", {371, 264, 121, 22});
     Label20 = named(new QLabel(QStringLiteral("Fotografia w formacie bmp o wymiarach 120 pikseli na 90 pikseli."), c),
                     "Label20");
     Label20->setWordWrap(true);
     Label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label20->setGeometry(374, 288, 106, 39);
 
-    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), QStyle::SP_CustomBase,
-                          {368, 344, 79, 22});
-    SpeedButton1->setIcon(dz::icon("close"));
+    SpeedButton1 = button(c, "SpeedButton1", QStringLiteral("Zamknij"), "close", {368, 344, 79, 22});
     DBNavigator1 = named(new dz::DBNavigator(c), "DBNavigator1");
     DBNavigator1->setDataSource(s);
     DBNavigator1->setVisibleButtons({dz::DBNavigator::Post});
