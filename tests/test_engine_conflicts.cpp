@@ -1,5 +1,6 @@
 // The table engine against two copies of the program on one file, refused writes, damaged
 // files and text that does not fit.
+#include "RawDb.h"
 #include "TempTables.h"
 
 #include "data/EngineError.h"
@@ -25,26 +26,6 @@ using namespace dz::test;
 namespace {
 
 const QString kLog = QStringLiteral("dane/dazudadu.db");
-
-// Another program's connection to the same file.
-struct Raw {
-    sqlite3 *db = nullptr;
-    explicit Raw(const QString &file) { sqlite3_open(QFile::encodeName(file).constData(), &db); }
-    ~Raw() { sqlite3_close(db); }
-    void exec(const QString &sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-    }
-    QString text(const QString &sql) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
-        QString out;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        return out;
-    }
-};
 
 // One log record, posted through a cursor of its own.
 void addQso(const TempTables &t, const QString &call) {
@@ -124,7 +105,7 @@ TEST(EngineConflicts, TwoCopiesEditingOneRecordLoseNothing) {
 TEST(EngineConflicts, FieldsNobodyEditedKeepTheirBytes) {
     TempTables t;
     addQso(t, QStringLiteral("SP9ABC"));
-    Raw raw(t.path(kLog));
+    RawDb raw(t.path(kLog));
     raw.exec(
         QStringLiteral("UPDATE dazudadu SET \"Znak_stacji\" = CAST(X'5350399FFE41' AS TEXT), "
                        "\"Notatki\" = CAST(X'C328E282' AS TEXT)"));
@@ -254,7 +235,7 @@ TEST(EngineConflicts, RefusedWritesNameTheTableAndSayWhy) {
         EXPECT_EQ(refusal.toStdString(), msg::cannotWrite(kLog, QString::fromLatin1(k.why)).toStdString());
         EXPECT_EQ(c->state(), Cursor::State::Edit);
         EXPECT_EQ(c->value(QStringLiteral("QTH")), QStringLiteral("Kraków"));
-        EXPECT_EQ(Raw(t.path(kLog)).text(QStringLiteral("SELECT count(*) || coalesce(\"QTH\", '-') FROM dazudadu")),
+        EXPECT_EQ(RawDb(t.path(kLog)).text(QStringLiteral("SELECT count(*) || coalesce(\"QTH\", '-') FROM dazudadu")),
                   QStringLiteral("1-"));
     }
 }
@@ -283,7 +264,7 @@ TEST(EngineConflicts, ADamagedLogIsRefusedAtOpen) {
     ASSERT_TRUE(f.resize(f.size() + 4096));
     EXPECT_EQ(errorOf([&] { t.open(tables::log()); }), QString());
     // A whole page fewer than counted.
-    const qint64 page = Raw(t.path(kLog)).text(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 page = RawDb(t.path(kLog)).text(QStringLiteral("PRAGMA page_size")).toLongLong();
     ASSERT_TRUE(f.resize(f.size() - 4096 - page));
     const QString refusal = errorOf([&] { t.open(tables::log()); });
     EXPECT_TRUE(refusal.startsWith(msg::cannotOpen(t.path(kLog), QStringLiteral("the file is damaged: it holds"))))
