@@ -9,6 +9,7 @@
 #include <csignal>
 #include <thread>
 
+#include "RawDb.h"
 #include "ScriptedMessages.h"
 #include "TempTables.h"
 #include "backup/Backup.h"
@@ -64,12 +65,7 @@ QByteArray hashOf(const QString &path) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-void exec(const QString &path, const char *sql) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
+void exec(const QString &path, const char *sql) { RawDb(path).exec(QString::fromUtf8(sql)); }
 
 struct Backups : ::testing::Test {
     TempTables tables{true};
